@@ -1,0 +1,12 @@
+// Test entry point: every test binary runs with a QApplication on the offscreen platform,
+// so platform services (event pumping, clipboard, fonts) behave as in the program.
+#include <QApplication>
+#include <gtest/gtest.h>
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
