@@ -1,0 +1,107 @@
+// The design editor run from the main window's "Layout" button: a rectangle drawn with the
+// mouse and given a depth becomes, after "Übernehmen", the picture the program is made from;
+// "Abbruch" leaves the picture alone.
+#include "effects/FxImage.h"
+#include "WindowFixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <sstream>
+
+namespace {
+
+std::vector<std::string> FileLines(const std::string& bytes) {
+    std::istringstream in(bytes);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) {
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+        lines.push_back(l);
+    }
+    return lines;
+}
+
+class DesignImport : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        CopyShipped();
+        ASSERT_TRUE(Start());
+        form1->show();
+        form1->FormActivate();
+        form1->proportion->setChecked(false);
+        form1->wst_l->SetText("60");
+        form1->wst_b->SetText("30");
+        form1->stepX->SetText("2");
+        form1->stepy->SetText("1");  // the editor's tool radius: 1 mm per pixel
+        form1->z_zustellung->SetText("-10");
+        form1->findChild<QAction*>("hheauflsung1")->trigger();  // 24 bits: the greys as they are
+        form1->Prg_optimieren->setChecked(false);
+        paint.SetScreenSize(QSize(1280, 1024));
+    }
+    // Runs the editor from the button; the script plays the user's part.
+    void RunEditor(const std::function<void(Tform_paint&)>& script) {
+        form1->SetShowModal([&](QDialog& dialog) {
+            auto& editor = static_cast<Tform_paint&>(dialog);
+            editor.show();
+            script(editor);
+            editor.hide();
+        });
+        form1->text_bearbeiten->click();
+    }
+    // A rectangle dragged from (200, 100) to (600, 400), then given a depth of 5 mm.
+    static void DrawRectangle(Tform_paint& editor) {
+        qobject_cast<QToolButton*>(editor.Control("Form_rechteck"))->click();
+        editor.FormMouseDown(Qt::LeftButton, 203, 101);
+        editor.FormMouseMove(450, 300, true);
+        editor.FormMouseUp(Qt::LeftButton, 602, 404);
+        ASSERT_EQ(editor.Design().FensterAnzahl, 1);
+        editor.Field("Form_tiefe")->SetText("5");
+    }
+};
+
+}  // namespace
+
+TEST_F(DesignImport, CommittedDesignBecomesThePictureAndItsProgram) {
+    RunEditor([](Tform_paint& editor) {
+        EXPECT_EQ(editor.ClientWidth(), 1152);  // 60 x 30 mm on 1280 x 1024
+        EXPECT_EQ(editor.ClientHeight(), 576);
+        DrawRectangle(editor);
+        const TFensterRec& r = *editor.Design().Selected();
+        EXPECT_EQ(r.PosX, 200);
+        EXPECT_EQ(r.Laenge, 400);
+        EXPECT_EQ(r.FormTiefe, 5);
+        editor.Action("Zurck1")->trigger();
+        EXPECT_EQ(editor.result(), Tform_paint::ResultCommit);
+    });
+    ASSERT_EQ(form1->Picture().Picture().Width(), 60);
+    ASSERT_EQ(form1->Picture().Picture().Height(), 30);
+    EXPECT_DOUBLE_EQ(Main.stepy, 1);
+    EXPECT_EQ(form1->OpenPictureDialog1.fileName, "Noname.bmp");
+
+    form1->Prg_erstellen->click();
+    std::vector<std::string> actual;
+    for (std::size_t i = 0; i < form1->Memo1->Lines().Count(); ++i) actual.push_back(form1->Memo1->Lines().Get(i));
+    const std::string expectedPath = std::string(FRAXILON_TEST_DATA_DIR) + "/design_import.nc";
+    const std::vector<std::string> expected = FileLines(ReadBytes(expectedPath));
+    for (std::size_t i = 0; i < std::min(expected.size(), actual.size()); ++i)
+        ASSERT_EQ(actual[i], expected[i]) << "first differing line " << i;
+    ASSERT_EQ(actual.size(), expected.size());
+}
+
+TEST_F(DesignImport, CancelledOrEmptyDesignLeavesThePictureAlone) {
+    RunEditor([](Tform_paint& editor) {
+        DrawRectangle(editor);
+        editor.Action("FileExit")->trigger();
+        EXPECT_EQ(editor.result(), Tform_paint::ResultCancel);
+    });
+    EXPECT_TRUE(form1->Picture().Picture().HasGraphic() == false);
+    // Committing a design without objects takes nothing either.
+    RunEditor([](Tform_paint& editor) {
+        editor.Action("FileNew")->trigger();
+        editor.Action("Zurck1")->trigger();
+    });
+    EXPECT_TRUE(form1->Picture().Picture().HasGraphic() == false);
+}
