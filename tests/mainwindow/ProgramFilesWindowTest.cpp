@@ -60,6 +60,16 @@ protected:
         for (int i = 0; i < form1->Prg_nr->count(); ++i) out.push_back(form1->Prg_nr->itemText(i).toStdString());
         return out;
     }
+    // The header and trailer lines that frame every part, as the file holds them.
+    static std::string PartHeader() { return Framing(Main.HeaderLines); }
+    static std::string PartTrailer() { return Framing(Main.TrailerLines); }
+    template <typename Entries>
+    static std::string Framing(const Entries& entries) {
+        std::string bytes;
+        for (const auto& e : entries)
+            if (!e.empty()) bytes += e + "\r\n";
+        return bytes;
+    }
     // The list of `count` names from a file chosen in the test's folder.
     void BuildList(const std::string& name, int count) {
         form1->prg_anzahl->SetText(std::to_string(count));
@@ -160,11 +170,7 @@ TEST_F(ProgramFilesWindow, ASavedProgramIsNoLongerMarkedAndEveryPartIsFramed) {
     EXPECT_TRUE(Main.ProgramSaved);
     EXPECT_FALSE(Main.SizeChanged);
     // The shipped header is "%"; the shipped trailer ends every part but the last.
-    std::string header, trailer;
-    for (const auto& h : Main.HeaderLines)
-        if (!h.empty()) header += h + "\r\n";
-    for (const auto& t : Main.TrailerLines)
-        if (!t.empty()) trailer += t + "\r\n";
+    const std::string header = PartHeader(), trailer = PartTrailer();
     EXPECT_EQ(ReadBytes(Path("teil")), header + "L0\r\nL1\r\nL2\r\n" + trailer);
     EXPECT_EQ(ReadBytes(Path("teil1")), header + "L3\r\nL4\r\nL5\r\n" + trailer);
     EXPECT_EQ(ReadBytes(Path("teil2")), header + "L6\r\nL7\r\nL8\r\nL9\r\n");
@@ -180,11 +186,7 @@ TEST_F(ProgramFilesWindow, PartsJoinAtTheSettingsSafeHeight) {
     form1->findChild<QAction*>("Speichern2")->setEnabled(true);
     form1->findChild<QAction*>("Speichern2")->trigger();
     EXPECT_TRUE(services.boxes.empty()) << services.boxes[0].text;
-    std::string header, trailer;
-    for (const auto& h : Main.HeaderLines)
-        if (!h.empty()) header += h + "\r\n";
-    for (const auto& t : Main.TrailerLines)
-        if (!t.empty()) trailer += t + "\r\n";
+    const std::string header = PartHeader(), trailer = PartTrailer();
     EXPECT_EQ(ReadBytes(Path("teil")), header + "%\r\nG0 X1 Y2 Z2\r\nG1 Z-1\r\nG0 Z2.3\r\n" + trailer);
     EXPECT_EQ(ReadBytes(Path("teil1")), header + "G0 Z2.3\r\nG0 X1 Y2\r\nG1 Z-1\r\nG1 X3\r\nG0 Z2\r\nM30\r\n");
 }
@@ -204,11 +206,7 @@ TEST_F(ProgramFilesWindow, ALoadedProgramsPartsJoinAtItsOwnSafeHeight) {
     form1->prg_speichern->setEnabled(true);
     form1->prg_speichern->click();
     EXPECT_TRUE(services.boxes.empty()) << services.boxes[0].text;
-    std::string header, trailer;
-    for (const auto& h : Main.HeaderLines)
-        if (!h.empty()) header += h + "\r\n";
-    for (const auto& t : Main.TrailerLines)
-        if (!t.empty()) trailer += t + "\r\n";
+    const std::string header = PartHeader(), trailer = PartTrailer();
     EXPECT_EQ(ReadBytes(Path("teil")),
               header + "%\r\n(SEL=00,O,0,0,50,40,10,2,1,8,0)\r\nG0 Z10\r\nG0 X24 Y6 Z10\r\nG1 X24 Y6 Z-2.2\r\nG0 Z10\r\n" +
                   trailer);
