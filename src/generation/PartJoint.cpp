@@ -153,8 +153,30 @@ LineMotion MotionOf(std::string_view line) {
     while (words.Next(w)) {
         if (w.letter == 'G' && MotionCode(w.number) >= 0) m.namesMotion = true;
         if (w.letter == 'X' || w.letter == 'Y' || w.letter == 'Z' || w.letter == 'I' || w.letter == 'J') m.moves = true;
+        if (w.letter == 'X' || w.letter == 'Y' || w.letter == 'I' || w.letter == 'J') m.sideways = true;
     }
     return m;
+}
+
+std::optional<SafeHeight> OwnSafeHeight(const TStrings& lines) {
+    int motion = -1;  // the motion in force
+    for (std::size_t i = 0; i < lines.Count(); ++i) {
+        const std::string_view line = lines.Line(i);
+        Words words(line);
+        Word w;
+        std::string_view z;
+        bool sideways = false;
+        while (words.Next(w)) {
+            if (w.letter == 'G' && MotionCode(w.number) >= 0) motion = MotionCode(w.number);
+            if (w.letter == 'Z') z = w.number;
+            if (w.letter == 'X' || w.letter == 'Y' || w.letter == 'I' || w.letter == 'J') sideways = true;
+        }
+        if (sideways) return std::nullopt;
+        if (z.empty() || motion != 0) continue;
+        const std::optional<double> height = ReadWrittenNumber(z);
+        if (height && *height > 0) return SafeHeight("Z" + std::string(z), *height);
+    }
+    return std::nullopt;
 }
 
 SafeHeight::SafeHeight(double height, std::uint8_t decimals) : word("Z" + FormatNumber(decimals, height)), value(0) {
@@ -166,14 +188,16 @@ std::vector<std::string> PartEndLines(const ToolStand& end, const SafeHeight& sa
     return {Joined({"G0", safe.word}, end.blanks)};
 }
 
-std::vector<std::string> PartStartLines(const ToolStand& end, const SafeHeight& safe) {
-    if (!end.Known()) return {};
+std::vector<std::string> PartStartLines(const ToolStand& end, const SafeHeight& safe, std::string_view firstMove) {
+    if (!end.Known() && !MotionOf(firstMove).sideways) return {};
+    // Before anything moved, the part's own first move tells how its lines are written.
+    const bool blanks = end.blanksRead ? end.blanks : firstMove.find(' ') != std::string_view::npos;
     const bool below = !end.z.empty() && end.zValue < safe.value;
     const std::string_view rise = end.z.empty() || below ? std::string_view(safe.word) : std::string_view(end.z);
     std::vector<std::string> lines;
-    lines.push_back(Joined({"G0", rise}, end.blanks));
-    lines.push_back(Joined({"G0", end.x, end.y}, end.blanks));
-    if (below) lines.push_back(Joined({"G1", end.z}, end.blanks));
+    lines.push_back(Joined({"G0", rise}, blanks));
+    if (end.Known()) lines.push_back(Joined({"G0", end.x, end.y}, blanks));
+    if (below) lines.push_back(Joined({"G1", end.z}, blanks));
     return lines;
 }
 

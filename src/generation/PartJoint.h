@@ -5,8 +5,10 @@
 // controller does and gives the lines that end a part with the tool out of the material and
 // begin the next one where the part before ended.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class TStrings;
@@ -34,29 +36,41 @@ struct ToolStand {
 // from `atFrom`, where it stood after lines[0, from).
 ToolStand StandAfter(const TStrings& lines, std::size_t from, std::size_t end, const ToolStand& atFrom);
 
-// What a line asks of the motion in force: whether it holds axis or arc words (X, Y, Z, I, J)
-// and whether it names a motion itself.
+// What a line asks of the motion in force: whether it holds axis or arc words (X, Y, Z, I, J),
+// whether one of them leads sideways (X, Y, I, J) and whether it names a motion itself.
 struct LineMotion {
     bool moves = false;
+    bool sideways = false;
     bool namesMotion = false;
 };
 LineMotion MotionOf(std::string_view line);
 
-// The safe height's word as the program writes it (Z and the number with `decimals` decimals).
+// The safe height's word as the program writes it.
 struct SafeHeight {
+    // Z and the number with `decimals` decimals.
     SafeHeight(double height, std::uint8_t decimals);
+    // The Z word of a program line ("Z10"), kept as it stands, and the value it reads as.
+    SafeHeight(std::string zWord, double height) : word(std::move(zWord)), value(height) {}
     std::string word;  // "Z1"
     double value;      // the height as written
 };
+
+// The safe height a program gives itself: the Z of its first rise, a rapid that moves Z alone
+// to a height above the surface before any line leads sideways (every generated program rises
+// so after its header). None when the program moves sideways first or has no such line.
+std::optional<SafeHeight> OwnSafeHeight(const TStrings& lines);
 
 // The lines that close a part whose last line leaves the tool at `end`: a rapid rise to the
 // safe height when it stands below it, so that the spindle never stops in the material.
 std::vector<std::string> PartEndLines(const ToolStand& end, const SafeHeight& safe);
 
-// The lines that open a part after one that ended at `end`: up to the safe height (or the end's
-// own height when that is higher), over the end point at that height, and a feed down to the
-// end's depth when it lies below the safe height. None while the lines before placed no tool.
-std::vector<std::string> PartStartLines(const ToolStand& end, const SafeHeight& safe);
+// The lines that open a part after one that ended at `end`, whose first line that moves is
+// `firstMove` (empty when none): up to the safe height (or the end's own height when that is
+// higher), over the end point at that height, and a feed down to the end's depth when it lies
+// below the safe height. While the lines before placed no X or Y, there is no point to go
+// over: the part rises (and feeds back down to the end's depth) only when its first move leads
+// sideways, from wherever the tool stands.
+std::vector<std::string> PartStartLines(const ToolStand& end, const SafeHeight& safe, std::string_view firstMove);
 
 // The line with the motion word of `motion` (G0 to G3) before its words, after its line
 // number; a blank follows the word when the line holds blanks or `blanks` is set (a line of

@@ -284,7 +284,14 @@ std::optional<std::int32_t> ComputePassCount(double max_tiefe, double& z_zustell
     return *count + 1;
 }
 
+namespace {
+std::uint64_t fixedLineLimit = 0;
+}  // namespace
+
+void SetProgramLineLimit(std::uint64_t lines) { fixedLineLimit = lines; }
+
 std::uint64_t MaxProgramLines() {
+    if (fixedLineLimit) return fixedLineLimit;
     constexpr std::uint64_t kBytesPerLine = 64;
     // Memory kept from an earlier program is the first the new one writes into.
     return std::min(kMostProgramLines, (AvailableMemoryBytes() + KeptLineMemoryBytes()) / kBytesPerLine);

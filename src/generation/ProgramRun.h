@@ -26,6 +26,8 @@ inline constexpr std::uint64_t kMostProgramLines = 400'000'000;
 // The largest program a run may write, in lines: what the free memory holds at about
 // 64 bytes a line (text, line table and the optimiser's copy), and at most kMostProgramLines.
 std::uint64_t MaxProgramLines();
+// Tests set a fixed largest program; 0 returns to the free memory's figure.
+void SetProgramLineLimit(std::uint64_t lines);
 
 // A generous estimate of the lines a run would write; the circle centre matters for the
 // labyrinth, whose points are counted as it lays them out.

@@ -123,17 +123,21 @@ namespace {
 struct PartReading {
     bool declaresArcMode = false;           // one of the part's lines declares the arc-centre mode
     std::size_t leaning = std::size_t(-1);  // the first line that moves, when it names no motion
+    std::string_view firstMove;             // the first line that moves, empty when none
 };
 
 PartReading ReadPart(const TStrings& lines, LineRange range, bool arcModeDeclared) {
     PartReading p;
     const std::size_t end = std::min(range.end, lines.Count());
+    bool motionNamed = false;  // by a line before the first that moves
     for (std::size_t i = range.first; i < end; ++i) {
         const LineMotion m = MotionOf(lines.Line(i));
-        if (m.moves || m.namesMotion) {
-            if (!m.namesMotion) p.leaning = i;
+        if (m.moves) {
+            if (!m.namesMotion && !motionNamed) p.leaning = i;
+            p.firstMove = lines.Line(i);
             break;
         }
+        motionNamed = motionNamed || m.namesMotion;
     }
     for (std::size_t i = range.first; i < end && !arcModeDeclared && !p.declaresArcMode; ++i)
         p.declaresArcMode = DeclaresArcCentreMode(lines.Line(i));
@@ -203,13 +207,17 @@ int SaveProgram(const SaveRequest& r, const TStrings& lines, std::vector<std::st
             return 3;
         }
     }
-    // The parts join at the safe height: at the surface or below, the rapids of the joints
-    // would run in the material.
+    // The parts join at the program's own safe height, the field's only where the program has
+    // none (a program from elsewhere); at the surface or below, the rapids of the joints would
+    // run in the material.
     std::optional<SafeHeight> safe;
     if (r.count > 1) {
-        if (!std::isfinite(r.safeHeight)) return kSafeHeightNotAboveTheSurface;
-        safe.emplace(r.safeHeight, r.decimals);
-        if (!(safe->value > 0)) return kSafeHeightNotAboveTheSurface;
+        safe = OwnSafeHeight(lines);
+        if (!safe) {
+            if (!std::isfinite(r.safeHeight)) return kSafeHeightNotAboveTheSurface;
+            safe.emplace(r.safeHeight, r.decimals);
+            if (!(safe->value > 0)) return kSafeHeightNotAboveTheSurface;
+        }
     }
     // One question for everything the save replaces, before anything is written.
     const SetOnDisk found = FindSetOnDisk(r.directory, r.names);
@@ -233,7 +241,7 @@ int SaveProgram(const SaveRequest& r, const TStrings& lines, std::vector<std::st
         if (arcModeDeclared) opening.emplace_back(kArcCentreModeLine);
         std::optional<LineReplacement> leaning;
         if (!first) {
-            for (std::string& line : PartStartLines(before, *safe)) opening.push_back(std::move(line));
+            for (std::string& line : PartStartLines(before, *safe, part.firstMove)) opening.push_back(std::move(line));
             if (part.leaning != std::size_t(-1) && before.motion >= 0)
                 leaning = LineReplacement{part.leaning,
                                           WithMotionWord(lines.Line(part.leaning), before.motion, before.blanks)};

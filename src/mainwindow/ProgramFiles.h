@@ -66,8 +66,10 @@ struct SaveRequest {
     std::vector<std::string> names;          // the items of the program list
     std::vector<std::string> headerLines;    // HeaderLines 1 to 10
     std::vector<std::string> trailerLines;   // TrailerLines 1 to 10
-    double safeHeight = 1.0;                 // G0-Hub: where the tool stands between parts
-    std::uint8_t decimals = 2;               // Nachkommastellen of the safe height's word
+    // G0-Hub and Nachkommastellen: the safe height of the joints between parts for a program
+    // that does not rise to one of its own first.
+    double safeHeight = 1.0;
+    std::uint8_t decimals = 2;
     // Asked once, before anything is written, when files of the name are on disk; false
     // writes nothing. Without it the save replaces them.
     std::function<bool(const SetOnDisk&)> mayReplace;
@@ -75,17 +77,20 @@ struct SaveRequest {
 // 0 when the program was saved; otherwise the message-file line to show: 5 (at most one
 // line), 2 (the list does not hold `count` names), 3 (an empty name), 4 (a part could not be
 // written: the parts before it stay, the leftover parts too). count 0 saves nothing and
-// answers -1; a split whose safe height, written with its decimals, is not above 0 saves
-// nothing and answers kSafeHeightNotAboveTheSurface; a replacement the user declined saves
+// answers -1; a split of a program without a safe height of its own whose request's safe
+// height, written with its decimals, is not above 0 saves nothing and answers
+// kSafeHeightNotAboveTheSurface; a replacement the user declined saves
 // nothing and answers kReplaceDeclined. A completed save removes the leftover parts of a
 // longer set; those it could not remove are added to `leftoversKept`.
-// Every part runs on its own from a controller's start state: a part after the one that
-// declares the arc-centre mode declares it again after its header lines; a part but the last
-// that leaves the tool below the safe height rises to it before its trailer lines; a part
-// after the first goes, after its header lines, over the point where the part before ended at
-// the safe height and feeds down to that point's depth when it lies below, and its first line
-// that moves gets the motion word it would take from the part before. The parts' own lines
-// still add up to the whole program.
+// Every part runs on its own from a controller's start state, at the safe height the program
+// rises to first (OwnSafeHeight), else the request's: a part after the one that declares the
+// arc-centre mode declares it again after its header lines; a part but the last that leaves
+// the tool below the safe height rises to it before its trailer lines; a part after the first
+// goes, after its header lines, over the point where the part before ended at the safe height
+// and feeds down to that point's depth when it lies below (where the parts before placed no X
+// or Y, it rises when its first move leads sideways), and its first line that moves gets the
+// motion word it would take from the part before. The parts' own lines still add up to the
+// whole program.
 inline constexpr int kSafeHeightNotAboveTheSurface = -2;
 inline constexpr int kReplaceDeclined = -3;
 int SaveProgram(const SaveRequest& request, const TStrings& lines,

@@ -135,21 +135,33 @@ inline ::testing::AssertionResult NoRapidSidewaysBelowSafeHeight(const std::vect
     return ::testing::AssertionSuccess();
 }
 
+// The words of a line as a controller reads them, blanks or none: each letter starts a word
+// ("N7G0X0Y0" gives N7, G0, X0, Y0). Comments in round brackets and what follows ";" are left out.
+inline std::vector<std::string> LetterWords(std::string_view line) {
+    std::vector<std::string> words;
+    for (char c : WithoutComments(line.substr(0, line.find(';')))) {
+        if (c == ' ') continue;
+        if (std::isalpha(static_cast<unsigned char>(c)) || words.empty()) words.emplace_back();
+        words.back() += c;
+    }
+    return words;
+}
+
 // A program starts wherever the operator left the tool, often touched off at the surface: its
 // first move rises straight up to the safe height (a Z word alone, at or above safeZ) before
-// any move names X or Y.
+// any move names X or Y. Numbered lines, lines without blanks and lines that lean on the motion
+// of a line before count as the controller reads them.
 inline ::testing::AssertionResult RisesBeforeItsFirstSidewaysMove(const std::vector<std::string>& program,
                                                                    double safeZ) {
     for (std::size_t i = 0; i < program.size(); ++i) {
         const std::string& line = program[i];
-        if (!IsMachineLine(line) || line[0] != 'G') continue;
         bool sideways = false;
         std::optional<double> z;
-        for (const std::string& word : MoveWords(line)) {
+        for (const std::string& word : LetterWords(line)) {
             if (word[0] == 'X' || word[0] == 'Y') sideways = true;
             if (word[0] == 'Z') z = WordNumber(word);
         }
-        if (!sideways && !z) continue;  // no move (G90.1, say)
+        if (!sideways && !z) continue;  // no move (G90.1, a header line, say)
         if (sideways || !(*z >= safeZ))
             return ::testing::AssertionFailure() << "the first move, line " << i << ", does not rise straight up to "
                                                  << safeZ << ": [" << line << "]";

@@ -34,7 +34,10 @@ protected:
             passDepths.push_back(r.S.PassDepth);
         };
     }
-    void TearDown() override { Application->ResetCounters(); }
+    void TearDown() override {
+        Application->ResetCounters();
+        SetProgramLineLimit(0);
+    }
 
     Lines Run() {
         CreateProgram(host, routines);
@@ -363,7 +366,8 @@ TEST_F(ProgramRunTest, AProgramTooLargeForMemoryIsNotStarted) {
 // and the run lays its paths out on the turned one. A drilled labyrinth about the middle of an
 // edge of a 100 x 200 mm plate writes 2.5 times as many lines turned as unturned: the memory
 // check judges the turned workpiece the run works on, so a program over the limit only when
-// turned is refused, one under it when turned starts.
+// turned is refused, one under it when turned starts. The limit is the test's own, so that
+// what other processes do with the machine's memory meanwhile changes nothing.
 TEST_F(ProgramRunTest, TheMemoryCheckJudgesTheTurnedWorkpiece) {
     double depth = -10, infeed = -10;
     const std::int64_t passes = *ComputePassCount(depth, infeed);
@@ -378,42 +382,39 @@ TEST_F(ProgramRunTest, TheMemoryCheckJudgesTheTurnedWorkpiece) {
     const auto spacingFor = [&](std::uint64_t lines) { return SpacingFor(turned, lines); };
     StrategyRoutines labyrinth;
     labyrinth.LabyrinthStrategy = [](RunState& r) { r.lines.Add("labyrinth"); };
-    bool judged = false;
-    for (int attempt = 0; attempt < 5 && !judged; ++attempt) {
-        const std::uint64_t limit = MaxProgramLines();
-        const std::uint64_t margin = limit / 100;
-        const double under = spacingFor(limit - margin), over = spacingFor(limit + 2 * margin);
-        ASSERT_GT(turned(over), limit + margin);
-        ASSERT_LT(unturned(over), limit / 2);  // the unturned workpiece would pass the check
+    constexpr std::uint64_t kLimit = 3'000'000;
+    SetProgramLineLimit(kLimit);
+    ASSERT_EQ(MaxProgramLines(), kLimit);
+    const std::uint64_t margin = kLimit / 100;
+    const double under = spacingFor(kLimit - margin), over = spacingFor(kLimit + 2 * margin);
+    ASSERT_GT(turned(over), kLimit + margin);
+    ASSERT_LT(unturned(over), kLimit / 2);  // the unturned workpiece would pass the check
 
-        const auto run = [&](double spacing) {
-            TurningHost turning;
-            turning.fields = host.fields;
-            turning.boxes["achse_90_grad"] = true;
-            turning.fields["wst_l"] = 100;
-            turning.fields["wst_b"] = 200;
-            turning.fields["stepX"] = turning.fields["stepy"] = spacing;
-            turning.previewWidth = turning.previewHeight = 100;
-            Main.StrategyIndex = 14;
-            Main.CentrePxX = 50;
-            Main.CentrePxY = 0;
-            turning.lines.Add("old program");
-            CreateProgram(turning, labyrinth);
-            return std::pair{turning.Program(), turning.messageTexts};
-        };
-        const auto [started, startedMessages] = run(under);
-        const auto [refused, refusedMessages] = run(over);
-        if (started == Lines{"old program"} || refused != Lines{"old program"}) continue;
-
-        judged = true;
-        EXPECT_TRUE(startedMessages.empty());
-        ASSERT_EQ(refusedMessages.size(), 1u);
-        EXPECT_NE(refusedMessages[0].find("Millionen Zeilen"), std::string::npos) << refusedMessages[0];
-        // The refused run puts the turned workpiece back.
-        EXPECT_EQ(Main.wst_l, 100);
-        EXPECT_EQ(Main.wst_b, 200);
-    }
-    EXPECT_TRUE(judged) << "the run under the limit never started, or the one over it was never refused";
+    const auto run = [&](double spacing) {
+        TurningHost turning;
+        turning.fields = host.fields;
+        turning.boxes["achse_90_grad"] = true;
+        turning.fields["wst_l"] = 100;
+        turning.fields["wst_b"] = 200;
+        turning.fields["stepX"] = turning.fields["stepy"] = spacing;
+        turning.previewWidth = turning.previewHeight = 100;
+        Main.StrategyIndex = 14;
+        Main.CentrePxX = 50;
+        Main.CentrePxY = 0;
+        turning.lines.Add("old program");
+        CreateProgram(turning, labyrinth);
+        return std::pair{turning.Program(), turning.messageTexts};
+    };
+    const auto [started, startedMessages] = run(under);
+    EXPECT_NE(started, Lines{"old program"});
+    EXPECT_TRUE(startedMessages.empty());
+    const auto [refused, refusedMessages] = run(over);
+    EXPECT_EQ(refused, Lines{"old program"});
+    ASSERT_EQ(refusedMessages.size(), 1u);
+    EXPECT_NE(refusedMessages[0].find("Millionen Zeilen"), std::string::npos) << refusedMessages[0];
+    // The refused run puts the turned workpiece back.
+    EXPECT_EQ(Main.wst_l, 100);
+    EXPECT_EQ(Main.wst_b, 200);
 }
 
 TEST_F(ProgramRunTest, AFailedRunLeavesNoFragment) {

@@ -95,7 +95,9 @@ TEST_F(SaveTest, EveryPartHasTheHeaderAndAllButTheLastTheTrailer) {
 // A part run on its own after a controller's restart: it declares the arc-centre mode again
 // when a part before declared it, starts where the part before ended (over it at the safe
 // height, then down to its depth), gives its first moving line the motion it leans on, and a
-// part but the last rises to the safe height before its trailer lines.
+// part but the last rises to the safe height before its trailer lines. Where the parts before
+// placed no X or Y yet, a part whose first move leads sideways rises first. The safe height is
+// the program's own first rise; the request's (the window's G0-Hub) only without one.
 TEST_F(SaveTest, EveryPartRunsOnItsOwn) {
     const std::string kopf = "%|(KOPF)|";
     struct Case {
@@ -111,7 +113,7 @@ TEST_F(SaveTest, EveryPartRunsOnItsOwn) {
           "G1 X0 Y-5 Z-2", "G0 Z1", "G0 X0 Y0 Z1", "M30"},
          4, 1, 2,
          {kopf + "%|(SEL=01)|G90.1|M30",
-          kopf + "G90.1|G0 X5 Y0 Z1|G1 Z-1|G3 X0 Y5 I0 J0|G0 Z1|M30",
+          kopf + "G90.1|G0 Z1|G0 X5 Y0 Z1|G1 Z-1|G3 X0 Y5 I0 J0|G0 Z1|M30",
           kopf + "G90.1|G0 Z1|G0 X0 Y5|G1 Z-1|G3 X-5 Y0 I0 J0|G3 X0 Y-5 I0 J0|G1 X0 Y-5 Z-2|G0 Z1|M30",
           kopf + "G90.1|G0 Z1|G0 X0 Y-5|G1 Z-2|G0 Z1|G0 X0 Y0 Z1|M30"}},
         {"the arc-centre line in a later part",
@@ -145,6 +147,40 @@ TEST_F(SaveTest, EveryPartRunsOnItsOwn) {
          {kopf + "G0 X1 Y1 Z5|M30",
           kopf + "G0 Z5|G0 X1 Y1|G1 Z-1|G0 Z5|M30",
           kopf + "G0 Z5|G0 X1 Y1|G1 Z-1|G0 Z5|M30"}},
+        {"made with G0-Hub 10, split at 1: the joints rise to the program's 10",
+         {"%", "(SEL=00,O,0,0,50,40,10,2,1,8,0)", "G0 Z10", "G0 X24 Y6", "G1 Z-2.2", "G1 X30", "G1 Y8 Z-1", "G0 Z10",
+          "G0 X0 Y0 Z10", "M30"},
+         3, 1, 2,
+         {kopf + "%|(SEL=00,O,0,0,50,40,10,2,1,8,0)|G0 Z10|M30",
+          kopf + "G0 Z10|G0 X24 Y6|G1 Z-2.2|G1 X30|G0 Z10|M30",
+          kopf + "G0 Z10|G0 X30 Y6|G1 Z-2.2|G1 Y8 Z-1|G0 Z10|G0 X0 Y0 Z10|M30"}},
+        {"numbered without blanks, a part before any X or Y opening with a stop",
+         {"%", "N1G0Z2.5", "N2M0", "N3G0X0Y0", "N4G1X0Y0Z-3", "N5X20", "N6G0Z2.5", "N7M30"},
+         4, 1, 2,
+         {kopf + "%|N1G0Z2.5|M30",
+          kopf + "G0Z2.5|N2M0|N3G0X0Y0|M30",
+          kopf + "G0Z2.5|G0X0Y0|N4G1X0Y0Z-3|N5X20|G0Z2.5|M30",
+          kopf + "G0Z2.5|G0X20Y0|G1Z-3|N6G0Z2.5|N7M30"}},
+        {"without blanks, nothing moved before: the rise is written as the part's first move",
+         {"%", "N1S1000M3", "N2G0X5Y0Z1", "N3G1Z-1", "N4G0Z1", "N5M30"},
+         3, 1, 2,
+         {kopf + "%|N1S1000M3|M30",
+          kopf + "G0Z1|N2G0X5Y0Z1|N3G1Z-1|G0Z1|M30",
+          kopf + "G0Z1|G0X5Y0|G1Z-1|N4G0Z1|N5M30"}},
+        {"a feed sideways before any X or Y",
+         {"%", "G0 Z1", "G1 X0 Y0 Z-1", "G1 X5", "G0 Z1"},
+         5, 1, 2,
+         {kopf + "%|M30",
+          kopf + "G0 Z1|M30",
+          kopf + "G0 Z1|G1 X0 Y0 Z-1|G0 Z1|M30",
+          kopf + "G0 Z1|G0 X0 Y0|G1 Z-1|G1 X5|G0 Z1|M30",
+          kopf + "G0 Z1|G0 X5 Y0|G1 Z-1|G0 Z1"}},
+        {"a line leaning on the rise's G0 before any X or Y",
+         {"(SEL=00)", "G0 Z1", "X0 Y0", "G1 Z-1", "X5", "G0 Z1"},
+         3, 1, 2,
+         {kopf + "(SEL=00)|G0 Z1|M30",
+          kopf + "G0 Z1|G0 X0 Y0|G1 Z-1|G0 Z1|M30",
+          kopf + "G0 Z1|G0 X0 Y0|G1 Z-1|G1 X5|G0 Z1"}},
         {"what follows \";\" at a part's end moves nothing",
          {"G0 X1 Y1 Z1", "G1 X5 Y6 Z-1 ; G0 X99", "Y8", "G0 Z1", "M30"},
          3, 1, 2,
@@ -191,7 +227,8 @@ TEST_F(SaveTest, RefusalsNameTheirMessageLine) {
 
 // The parts join at the safe height: one at or below the surface as written (also one the
 // decimals round to 0) would put the joints' rapids into the material, so nothing is saved. A
-// program saved whole has no joints.
+// program saved whole has no joints, and one that rises to its own safe height first joins
+// there, whatever the request holds.
 TEST_F(SaveTest, ASplitWithTheSafeHeightNotAboveTheSurfaceSavesNothing) {
     TStrings lines;
     Fill(lines, 6);
@@ -213,6 +250,15 @@ TEST_F(SaveTest, ASplitWithTheSafeHeightNotAboveTheSurfaceSavesNothing) {
     SaveRequest whole = Request(1);
     whole.safeHeight = -1;
     EXPECT_EQ(SaveProgram(whole, lines), 0);
+
+    TStrings rising;
+    for (const char* line : {"%", "G0 Z2", "G0 X1 Y1", "G1 Z-1", "G0 Z2", "M30"}) rising.Add(line);
+    for (const double height : {0.0, std::nan("")}) {
+        SaveRequest r = Request(2);
+        r.safeHeight = height;
+        EXPECT_EQ(SaveProgram(r, rising), 0) << height;
+        EXPECT_EQ(ReadAll(Dir() + "teil1"), "%\r\n(KOPF)\r\nG0 Z2\r\nG0 X1 Y1\r\nG1 Z-1\r\nG0 Z2\r\nM30\r\n");
+    }
 }
 
 TEST_F(SaveTest, AFailedPartKeepsThePartsBeforeAndTheOldFile) {

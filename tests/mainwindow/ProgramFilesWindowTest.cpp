@@ -60,6 +60,16 @@ protected:
         for (int i = 0; i < form1->Prg_nr->count(); ++i) out.push_back(form1->Prg_nr->itemText(i).toStdString());
         return out;
     }
+    // The header and trailer lines that frame every part, as the file holds them.
+    static std::string PartHeader() { return Framing(Main.HeaderLines); }
+    static std::string PartTrailer() { return Framing(Main.TrailerLines); }
+    template <typename Entries>
+    static std::string Framing(const Entries& entries) {
+        std::string bytes;
+        for (const auto& e : entries)
+            if (!e.empty()) bytes += e + "\r\n";
+        return bytes;
+    }
     // The list of `count` names from a file chosen in the test's folder.
     void BuildList(const std::string& name, int count) {
         form1->prg_anzahl->SetText(std::to_string(count));
@@ -160,17 +170,14 @@ TEST_F(ProgramFilesWindow, ASavedProgramIsNoLongerMarkedAndEveryPartIsFramed) {
     EXPECT_TRUE(Main.ProgramSaved);
     EXPECT_FALSE(Main.SizeChanged);
     // The shipped header is "%"; the shipped trailer ends every part but the last.
-    std::string header, trailer;
-    for (const auto& h : Main.HeaderLines)
-        if (!h.empty()) header += h + "\r\n";
-    for (const auto& t : Main.TrailerLines)
-        if (!t.empty()) trailer += t + "\r\n";
+    const std::string header = PartHeader(), trailer = PartTrailer();
     EXPECT_EQ(ReadBytes(Path("teil")), header + "L0\r\nL1\r\nL2\r\n" + trailer);
     EXPECT_EQ(ReadBytes(Path("teil1")), header + "L3\r\nL4\r\nL5\r\n" + trailer);
     EXPECT_EQ(ReadBytes(Path("teil2")), header + "L6\r\nL7\r\nL8\r\nL9\r\n");
 }
 
-// The parts rise to and traverse at the settings' G0-Hub, written with their Nachkommastellen.
+// A program that does not rise first (here one from elsewhere): the parts rise to and traverse
+// at the settings' G0-Hub, written with their Nachkommastellen.
 TEST_F(ProgramFilesWindow, PartsJoinAtTheSettingsSafeHeight) {
     BuildList("teil", 2);
     Main.zg0 = 2.345;
@@ -179,13 +186,32 @@ TEST_F(ProgramFilesWindow, PartsJoinAtTheSettingsSafeHeight) {
     form1->findChild<QAction*>("Speichern2")->setEnabled(true);
     form1->findChild<QAction*>("Speichern2")->trigger();
     EXPECT_TRUE(services.boxes.empty()) << services.boxes[0].text;
-    std::string header, trailer;
-    for (const auto& h : Main.HeaderLines)
-        if (!h.empty()) header += h + "\r\n";
-    for (const auto& t : Main.TrailerLines)
-        if (!t.empty()) trailer += t + "\r\n";
+    const std::string header = PartHeader(), trailer = PartTrailer();
     EXPECT_EQ(ReadBytes(Path("teil")), header + "%\r\nG0 X1 Y2 Z2\r\nG1 Z-1\r\nG0 Z2.3\r\n" + trailer);
     EXPECT_EQ(ReadBytes(Path("teil1")), header + "G0 Z2.3\r\nG0 X1 Y2\r\nG1 Z-1\r\nG1 X3\r\nG0 Z2\r\nM30\r\n");
+}
+
+// A program made with G0-Hub 10, loaded ("prg. laden" sets no G0-Hub) and split while the
+// window holds 1: its parts join at its own safe height, the one its rapids clear the work at.
+TEST_F(ProgramFilesWindow, ALoadedProgramsPartsJoinAtItsOwnSafeHeight) {
+    Write("hub10.nc", "%\r\n(SEL=00,O,0,0,50,40,10,2,1,8,0)\r\nG0 Z10\r\nG0 X24 Y6 Z10\r\nG1 X24 Y6 Z-2.2\r\n"
+                      "G1 X30 Y6 Z-2.2\r\nG1 X30 Y8 Z-1\r\nG0 Z10\r\nG0 X0 Y0 Z10\r\nM30\r\n");
+    Main.zg0 = 1;
+    form1->zg0->SetText("1");
+    SetProgram({"%"}, false);
+    services.openNames = {Path("hub10.nc")};
+    form1->load_cncClick();
+    ASSERT_EQ(Program().size(), 10u);
+    BuildList("teil", 2);
+    form1->prg_speichern->setEnabled(true);
+    form1->prg_speichern->click();
+    EXPECT_TRUE(services.boxes.empty()) << services.boxes[0].text;
+    const std::string header = PartHeader(), trailer = PartTrailer();
+    EXPECT_EQ(ReadBytes(Path("teil")),
+              header + "%\r\n(SEL=00,O,0,0,50,40,10,2,1,8,0)\r\nG0 Z10\r\nG0 X24 Y6 Z10\r\nG1 X24 Y6 Z-2.2\r\nG0 Z10\r\n" +
+                  trailer);
+    EXPECT_EQ(ReadBytes(Path("teil1")), header + "G0 Z10\r\nG0 X24 Y6\r\nG1 Z-2.2\r\nG1 X30 Y6 Z-2.2\r\n"
+                                                 "G1 X30 Y8 Z-1\r\nG0 Z10\r\nG0 X0 Y0 Z10\r\nM30\r\n");
 }
 
 TEST_F(ProgramFilesWindow, ASplitAtASafeHeightOfZeroIsRefusedWithAMessage) {

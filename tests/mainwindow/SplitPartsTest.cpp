@@ -1,11 +1,13 @@
-// A program saved in parts: every part, run alone from a controller's start state, cuts what
-// its lines cut in the whole program. The whole program is replayed once with a stop put in at
+// A program saved in parts: every part, run alone from a controller's start state, rises
+// before it moves sideways and cuts what its lines cut in the whole program. The whole program is replayed once with a stop put in at
 // every part boundary, so that its cut falls into the parts' pieces; each part file is
 // replayed on its own. A part after the first may add only the feed down to where the part
 // before ended; a part but the last only the rise out of the material at its end. Parts
 // without arcs run so on grbl's rules too.
 #include "generation/GoldenSupport.h"
 #include "generation/MainState.h"
+#include "generation/ProgramChecks.h"
+#include "generation/ProgramRewrites.h"
 #include "generation/ProgramRun.h"
 #include "generation/Strategies.h"
 #include "generation/TestHost.h"
@@ -150,6 +152,75 @@ TEST(SplitParts, EveryPartAloneCutsWhatItCutsInTheWholeProgram) {
                                             (last ? 0 : kTrailer.size()));
             }
             EXPECT_EQ(bodyLines, program.Count());
+        }
+    }
+}
+
+// A part runs from wherever the tool was left, spindle on: wherever a part boundary falls, the
+// part rises straight up to the program's own safe height before its first sideways move, also
+// where the parts before it have placed no X or Y yet (the part then opens with the program's
+// first move over to the work: "G0 X0 Y0", "G0 X0 Y0 Z2.5", "X0 Y0" leaning on a G0, numbered
+// "N7G0X0Y0"). Short programs are split into as many parts as they have lines, so a boundary
+// falls before every line. The window's G0-Hub (1) differs from the one the program was made
+// with (2.5): the joints take the program's.
+TEST(SplitParts, EveryPartRisesBeforeItsFirstSidewaysMove) {
+    enum class Form { Plain, Optimised, NumberedWithoutBlanks };
+    const struct {
+        const char* name;
+        int strategy;
+        double step;  // Bahnabstand and Punktabstand
+    } patterns[] = {{"rows", 0, 10}, {"columns", 9, 10}, {"circle", 1, 4}, {"labyrinth", 8, 5}};
+    static const golden::Picture picture = SmallDepthPicture();
+    constexpr double kProgramsSafe = 2.5;
+    for (const auto& pattern : patterns) {
+        for (const bool contour : {false, true}) {
+            for (const bool stops : {false, true}) {
+                for (const Form form : {Form::Plain, Form::Optimised, Form::NumberedWithoutBlanks}) {
+                    SCOPED_TRACE(testing::Message() << pattern.name << (contour ? ", contour" : "")
+                                                    << (stops ? ", stops" : "") << ", form " << int(form));
+                    TestHost host;
+                    golden::RunSetup setup{pattern.strategy, &picture, 20, 15, 10, -6, -3, pattern.step, pattern.step, 1, kProgramsSafe,
+                                           0.05, 2, 0, 0, "()", {}, kHeader, kTrailer};
+                    if (contour) setup.boxes.push_back("kante_fraesen");
+                    if (stops) setup.boxes.push_back("stoppen");
+                    if (form == Form::Optimised) setup.boxes.push_back("Prg_optimieren");
+                    setup.previewWidth = 20;
+                    setup.previewHeight = 15;
+                    setup.centrePxX = 10;
+                    setup.centrePxY = 7;
+                    golden::Prepare(host, setup);
+                    host.runOptimiser = form == Form::Optimised;
+                    CreateProgram(host, BuiltInStrategies());
+                    ASSERT_TRUE(host.messageTexts.empty()) << host.messageTexts.front();
+                    if (form == Form::NumberedWithoutBlanks) {
+                        host.boxes["zeilen_nr"] = true;
+                        host.boxes["leerzeichen"] = true;
+                        option_runClick(host);
+                    }
+                    const TStrings& program = host.lines;
+                    ASSERT_GT(program.Count(), 20u);
+                    ASSERT_LT(program.Count(), 120u);
+
+                    QTemporaryDir dir;
+                    SaveRequest r;
+                    r.count = int(program.Count());
+                    r.directory = dir.path().toStdString() + "/";
+                    r.names = ProgramListNames("teil", r.count);
+                    r.headerLines = kHeader;
+                    r.trailerLines = kTrailer;
+                    r.safeHeight = 1;
+                    ASSERT_EQ(SaveProgram(r, program), 0);
+                    for (std::size_t k = 0; k < r.names.size(); ++k) {
+                        TStrings part;
+                        ASSERT_TRUE(LoadProgramFile(r.directory + r.names[k], part));
+                        std::vector<std::string> lines;
+                        for (std::size_t i = 0; i < part.Count(); ++i) lines.push_back(part.Get(i));
+                        EXPECT_TRUE(program_checks::RisesBeforeItsFirstSidewaysMove(lines, kProgramsSafe))
+                            << "part " << k << " of " << r.count << ", after line " << k << " ["
+                            << program.Line(k) << "]";
+                    }
+                }
+            }
         }
     }
 }
