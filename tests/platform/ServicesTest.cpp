@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QTest>
+
 namespace {
 
 TEST(Services, AScriptedDoubleAnswersAndIsRemovedAgain) {
@@ -21,6 +25,33 @@ TEST(Services, AScriptedDoubleAnswersAndIsRemovedAgain) {
         EXPECT_EQ(GetTickCount(), 4294967295u);
     }
     EXPECT_EQ(&Services(), qt);
+}
+
+// The desktop's message box, shown without its modal loop: Return presses the button the
+// caller names as default, else the box's own choice; Escape on a Ja/Nein question is Nein.
+TEST(Services, ReturnPressesTheDefaultButton) {
+    struct Case {
+        const char* what;
+        TMsgDlgButtons buttons, defaultButton;
+        Qt::Key key;
+        int answer;
+    } const cases[] = {
+        {"a question that deletes files", mbYes | mbNo, mbNo, Qt::Key_Return, mrNo},
+        {"a question without a default", mbYes | mbNo, 0, Qt::Key_Return, mrYes},
+        {"a save question with Abbrechen", mbYesNoCancel, mbCancel, Qt::Key_Return, mrCancel},
+        {"Escape on a Ja/Nein question", mbYes | mbNo, mbNo, Qt::Key_Escape, mrNo},
+    };
+    for (const Case& c : cases) {
+        QMessageBox box;
+        const auto made = SetUpMessageBox(box, "Speichern?", mtWarning, c.buttons, c.defaultButton);
+        box.show();
+        QTest::keyClick(&box, c.key);
+        int answer = mrNone;
+        for (const auto& [button, result] : made)
+            if (box.clickedButton() == button) answer = result;
+        EXPECT_EQ(answer, c.answer) << c.what;
+        EXPECT_EQ(box.windowTitle().toStdString(), "Warnung") << c.what;
+    }
 }
 
 // The entry a file dialog opens on to show a name: the first whose patterns match it, as the
