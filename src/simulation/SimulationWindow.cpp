@@ -480,6 +480,8 @@ int TForm3::ShowFileMessage(int line, char kind) {
                       kind == 'Y' ? mbYesNoCancel : mbOK);
 }
 
+void TForm3::ShowNotice(const std::string& text) { MessageDlg(text, mtInformation, mbOK); }
+
 void TForm3::SetMeterPercent(int percent) { FclMeter->SetPercent(percent); }
 
 void TForm3::showEvent(QShowEvent* event) {

@@ -94,6 +94,7 @@ public:
     void Pump() override;
     void WaitForTick() override;
     int ShowFileMessage(int line, char kind) override;
+    void ShowNotice(const std::string& text) override;
     void SetMeterPercent(int percent) override;
 
     // Shows a message-file line; the main window installs its own (the default shows the

@@ -8,6 +8,7 @@
 #include "WindowFixture.h"
 
 #include <QAction>
+#include <QFile>
 #include <QImage>
 #include <QPushButton>
 
@@ -99,6 +100,59 @@ TEST_F(SimulationFromWindow, TheMeterOpensAtZeroAfterAProgramWasCreated) {
         form1->simulierenClick();  // the meter is read before the replay
         ASSERT_EQ(shown, opening);
         EXPECT_EQ(meterOnOpening, "0%");
+    }
+}
+
+// A program saved in three parts and loaded part by part: the first part is drawn as the whole
+// program is drawn up to its last line; a later part is named as one, with what can be
+// simulated instead, and nothing is drawn.
+TEST_F(SimulationFromWindow, TheFirstSavedPartIsDrawnAndALaterPartIsNamed) {
+    TBitmap ramp(24, 16, TPixelFormat::pf24bit);
+    for (int y = 0; y < ramp.Height(); ++y)
+        for (int x = 0; x < ramp.Width(); ++x) ramp.SetPixelAt(x, y, RGB(x * 10, x * 10, x * 10));
+    TPicture picture;
+    picture.AssignBitmap(ramp);
+    picture.SaveToFile(Path("bild.bmp"));
+    services.openNames.push_back(Path("bild.bmp"));
+    form1->bild_laden->click();
+    form1->Prg_erstellen->click();
+    std::vector<std::string> program;
+    for (std::size_t i = 0; i < form1->Memo1->Lines().Count(); ++i) program.push_back(form1->Memo1->Lines().Get(i));
+    ASSERT_GT(program.size(), 30u);
+    form1->prg_anzahl->SetText("3");
+    services.saveNames.push_back(Path("teil"));
+    form1->listeerstellen->click();
+    form1->prg_speichern->click();
+    ASSERT_TRUE(services.boxes.empty()) << services.boxes[0].text;
+    ASSERT_TRUE(QFile::exists(QString::fromStdString(Path("teil2"))));
+
+    // What the whole program draws up to the first part's last line.
+    SetProgram(std::vector<std::string>(program.begin(), program.begin() + std::ptrdiff_t(program.size() / 3)));
+    form1->simulierenClick();
+    ASSERT_TRUE(services.boxes.empty()) << services.boxes[0].text;
+    const QImage upToFirstPartsEnd = form3.Picture().copy();
+    ASSERT_GT(drawn, 100);
+
+    for (const char* part : {"teil", "teil1", "teil2"}) {
+        SCOPED_TRACE(part);
+        services.boxes.clear();
+        services.openNames.push_back(Path(part));
+        form1->load_cnc->click();
+        ASSERT_EQ(form1->Memo1->Lines().Get(0), Main.HeaderLines[0]);
+        form1->simulierenClick();
+        if (std::string(part) == "teil") {
+            EXPECT_TRUE(services.boxes.empty()) << services.boxes[0].text;
+            EXPECT_TRUE(form3.Picture() == upToFirstPartsEnd);
+        } else {
+            ASSERT_EQ(services.boxes.size(), 1u);
+            EXPECT_EQ(services.boxes[0].type, mtInformation);
+            EXPECT_NE(services.boxes[0].text.find("ein späteres Teil eines in mehrere Dateien gespeicherten Programms"),
+                      std::string::npos);
+            EXPECT_NE(services.boxes[0].text.find("sein erstes Teil (die Datei ohne angehängte Nummer) oder das ganze "
+                                                  "Programm"),
+                      std::string::npos);
+            EXPECT_EQ(drawn, 0);
+        }
     }
 }
 
