@@ -6,6 +6,7 @@
 #include "simulation/Replay.h"
 
 #include <QDialog>
+#include <QFont>
 #include <QImage>
 
 #include <memory>
@@ -45,7 +46,9 @@ private:
 struct SimulationWindowTexts {
     std::string printCaption, printHint;  // the main window's "drucken"
     std::string saveCaption, saveHint;    // the main window's "bild_speichern"
-    TColor colour = clBtnFace;
+    TColor colour = clBtnFace;            // the main window's colour
+    TColor fontColour = clWindowText;     // ... and its font, in its colour
+    QFont font;
     std::string helpFile;
 };
 
@@ -75,6 +78,8 @@ public:
     void schnell_simulationMouseUp();
     void RestoreSimLayout();
     void object_enabeld(bool enable);
+    // F1: the help at the focused control's keyword, else at the window's.
+    void F1Key();
 
     bool Replaying() const { return replaying_; }
     const QImage& Picture() const;
