@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -132,8 +133,19 @@ public:
     }
 
     void ShowHelp(const std::string& helpFile, const std::string& keyword) override {
+        // Opened from a blocking dialog, the help belongs to it: a window of its own would be
+        // blocked by the dialog, shown behind it and could not be scrolled. It closes with
+        // the dialog.
+        QWidget* owner = QApplication::activeModalWidget();
+        if (help_ && help_->parentWidget() != owner) {
+            help_->close();  // freed once control is back in the event loop
+            help_ = nullptr;
+        }
         if (!help_) {
-            help_ = std::make_unique<QTextBrowser>();
+            help_ = new QTextBrowser(owner);
+            help_->setObjectName(QStringLiteral("FraxilonHelp"));
+            help_->setWindowFlag(Qt::Window);
+            help_->setAttribute(Qt::WA_DeleteOnClose);
             help_->setWindowTitle(QStringLiteral("Fraxilon – Hilfe"));
             help_->resize(640, 520);
         }
@@ -142,6 +154,7 @@ public:
         help_->setSource(url);
         help_->show();
         help_->raise();
+        help_->activateWindow();
     }
 
     void Beep() override { QApplication::beep(); }
@@ -170,7 +183,7 @@ public:
 
 private:
     QElapsedTimer clock_;
-    std::unique_ptr<QTextBrowser> help_;
+    QPointer<QTextBrowser> help_;  // closing it frees it, as does its dialog
 };
 
 PlatformServices* installed = nullptr;

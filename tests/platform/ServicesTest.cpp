@@ -4,8 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
+#include <QWindow>
 
 namespace {
 
@@ -52,6 +58,44 @@ TEST(Services, ReturnPressesTheDefaultButton) {
         EXPECT_EQ(answer, c.answer) << c.what;
         EXPECT_EQ(box.windowTitle().toStdString(), "Warnung") << c.what;
     }
+}
+
+// F1 in a blocking dialog: the help opens over the dialog at the keyword, and the dialog does
+// not block it (Qt lets input reach a window the blocking one is an ancestor of). From a window
+// that blocks nothing the help is a window of its own again.
+TEST(Services, HelpOpenedFromABlockingDialogCanBeUsedOverIt) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("hilfe.html");
+    QFile html(file);
+    ASSERT_TRUE(html.open(QIODevice::WriteOnly));
+    html.write("<h1 id=\"Simulation\">Simulation</h1><h2 id=\"Schneidehöhe\">Schneidehöhe</h2>");
+    html.close();
+    auto helpWindow = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "FraxilonHelp" && w->isVisible()) return qobject_cast<QTextBrowser*>(w);
+        return static_cast<QTextBrowser*>(nullptr);
+    };
+    QDialog dialog;
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
+    Services().ShowHelp(file.toStdString(), "Schneidehöhe");
+    QTextBrowser* help = helpWindow();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->source().fragment().toStdString(), "Schneidehöhe");
+    ASSERT_NE(help->windowHandle(), nullptr);
+    EXPECT_TRUE(dialog.windowHandle()->isAncestorOf(help->windowHandle()));
+    dialog.close();
+    ASSERT_EQ(QApplication::activeModalWidget(), nullptr);
+    Services().ShowHelp(file.toStdString(), "Simulation");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    help = helpWindow();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->parentWidget(), nullptr);
+    EXPECT_EQ(help->source().fragment().toStdString(), "Simulation");
+    EXPECT_EQ(dialog.findChildren<QTextBrowser*>().size(), 0);
+    help->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // The entry a file dialog opens on to show a name: the first whose patterns match it, as the
