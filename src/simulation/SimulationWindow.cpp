@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -354,7 +355,9 @@ void TForm3::vollbildClick() {
     Speichern1->setVisible(true);
     Panel2->hide();
     showFullScreen();
-    SettleLayout();
+    // The window system answers full screen in its own time; the picture is fitted to the
+    // screen, not to a size on the way there.
+    SettleLayout(screen()->geometry().size());
     Image1->setGeometry(0, 0, Panel1->width(), Panel1->height());
     Image1->setToolTip(Q(LangHint(140)));
     Replay(false);
@@ -496,6 +499,18 @@ void TForm3::ReadToolFields(double& radius, double& cuttingHeight, double& tipAn
 void TForm3::SettleLayout() {
     // Every pending resize and move, now: the layout that follows measures the panels.
     QCoreApplication::processEvents();
+}
+
+void TForm3::SettleLayout(QSize windowSize) {
+    constexpr int kRounds = 50;  // a window system that never answers costs at most a second
+    SettleLayout();
+    QEventLoop wait;
+    QTimer round;
+    round.setInterval(20);
+    connect(&round, &QTimer::timeout, &wait, &QEventLoop::quit);
+    round.start();
+    for (int n = 0; n < kRounds && size() != windowSize; ++n) wait.exec();
+    SettleLayout();  // the panels follow the window's last size
 }
 
 void TForm3::Pump() {

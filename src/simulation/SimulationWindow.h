@@ -119,6 +119,8 @@ private:
     void ApplyLanguage();
     // Lets the window system's pending size and position changes of this window take effect.
     void SettleLayout();
+    // The same, waiting (briefly) for the window system to give the window its size.
+    void SettleLayout(QSize windowSize);
 
     const TStrings* program_ = nullptr;
     SimulationWindowTexts texts_;
