@@ -134,8 +134,7 @@ public:
 
     void ShowHelp(const std::string& helpFile, const std::string& keyword) override {
         // Opened from a blocking dialog, the help belongs to it: a window of its own would be
-        // blocked by the dialog, shown behind it and could not be scrolled. It closes with
-        // the dialog.
+        // blocked by the dialog, shown behind it and could not be scrolled.
         QWidget* owner = QApplication::activeModalWidget();
         if (help_ && help_->parentWidget() != owner) {
             help_->close();  // freed once control is back in the event loop
@@ -183,7 +182,7 @@ public:
 
 private:
     QElapsedTimer clock_;
-    QPointer<QTextBrowser> help_;  // closing it frees it, as does its dialog
+    QPointer<QTextBrowser> help_;  // closing it frees it, as does freeing its dialog
 };
 
 PlatformServices* installed = nullptr;
