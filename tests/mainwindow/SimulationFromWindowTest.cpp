@@ -44,6 +44,18 @@ protected:
         for (const std::string& s : lines) l.Add(s);
         form1->Memo1->LinesChanged();
     }
+    // Loads a small grey ramp as the picture and creates its program with the shipped settings.
+    void CreateProgramFromARamp() {
+        TBitmap ramp(24, 16, TPixelFormat::pf24bit);
+        for (int y = 0; y < ramp.Height(); ++y)
+            for (int x = 0; x < ramp.Width(); ++x) ramp.SetPixelAt(x, y, RGB(x * 10, x * 10, x * 10));
+        TPicture picture;
+        picture.AssignBitmap(ramp);
+        picture.SaveToFile(Path("bild.bmp"));
+        services.openNames.push_back(Path("bild.bmp"));
+        form1->bild_laden->click();
+        form1->Prg_erstellen->click();
+    }
     int DrawnPixels() const {
         const QImage& p = form3.Picture();
         int n = 0;
@@ -90,15 +102,7 @@ TEST_F(SimulationFromWindow, TheFirstActivationGivesTheToolValuesAndTexts) {
 // The window opened after a program was created shows an idle meter, before the first replay
 // as after one.
 TEST_F(SimulationFromWindow, TheMeterOpensAtZeroAfterAProgramWasCreated) {
-    TBitmap ramp(24, 16, TPixelFormat::pf24bit);
-    for (int y = 0; y < ramp.Height(); ++y)
-        for (int x = 0; x < ramp.Width(); ++x) ramp.SetPixelAt(x, y, RGB(x * 10, x * 10, x * 10));
-    TPicture picture;
-    picture.AssignBitmap(ramp);
-    picture.SaveToFile(Path("bild.bmp"));
-    services.openNames.push_back(Path("bild.bmp"));
-    form1->bild_laden->click();
-    form1->Prg_erstellen->click();
+    CreateProgramFromARamp();
     ASSERT_GT(form1->Memo1->Lines().Count(), 10u);
     for (int opening = 1; opening <= 2; ++opening) {
         SCOPED_TRACE(opening);
@@ -112,15 +116,7 @@ TEST_F(SimulationFromWindow, TheMeterOpensAtZeroAfterAProgramWasCreated) {
 // program is drawn up to its last line; a later part is named as one, with what can be
 // simulated instead, and nothing is drawn.
 TEST_F(SimulationFromWindow, TheFirstSavedPartIsDrawnAndALaterPartIsNamed) {
-    TBitmap ramp(24, 16, TPixelFormat::pf24bit);
-    for (int y = 0; y < ramp.Height(); ++y)
-        for (int x = 0; x < ramp.Width(); ++x) ramp.SetPixelAt(x, y, RGB(x * 10, x * 10, x * 10));
-    TPicture picture;
-    picture.AssignBitmap(ramp);
-    picture.SaveToFile(Path("bild.bmp"));
-    services.openNames.push_back(Path("bild.bmp"));
-    form1->bild_laden->click();
-    form1->Prg_erstellen->click();
+    CreateProgramFromARamp();
     std::vector<std::string> program;
     for (std::size_t i = 0; i < form1->Memo1->Lines().Count(); ++i) program.push_back(form1->Memo1->Lines().Get(i));
     ASSERT_GT(program.size(), 30u);
