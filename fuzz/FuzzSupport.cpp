@@ -18,7 +18,7 @@ namespace {
 // Every box is answered as if its default button were pressed; no dialog ever opens.
 class SilentServices final : public PlatformServices {
 public:
-    int MessageBox(const std::string&, TMsgDlgType, TMsgDlgButtons buttons, int) override {
+    int MessageBox(const std::string&, TMsgDlgType, TMsgDlgButtons buttons, int, TMsgDlgButtons) override {
         return (buttons & mbOK) ? mrOk : ((buttons & mbCancel) ? mrCancel : mrNone);
     }
     std::optional<std::string> OpenFileName(const FileDialogRequest&) override { return std::nullopt; }

@@ -1,7 +1,7 @@
 #include "mainwindow/AngleDialog.h"
 
 #include "controls/FclFieldErrors.h"
-#include "mainwindow/HelpKeyword.h"
+#include "platform/HelpKeyword.h"
 #include "mainwindow/WindowControls.h"
 #include "generation/MainState.h"
 #include "generation/RunHost.h"

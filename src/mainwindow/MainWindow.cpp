@@ -9,7 +9,7 @@
 #include "mainwindow/AboutBox.h"
 #include "mainwindow/Captions.h"
 #include "mainwindow/ConfigFile.h"
-#include "mainwindow/HelpKeyword.h"
+#include "platform/HelpKeyword.h"
 #include "mainwindow/LanguageFile.h"
 #include "mainwindow/MessageFile.h"
 #include "mainwindow/PreviewImage.h"

@@ -8,6 +8,7 @@
 #include "controls/FclFieldErrors.h"
 #include "controls/FclLabel.h"
 #include "mainwindow/PreviewImage.h"
+#include "mainwindow/ProgramFiles.h"
 #include "mainwindow/StrategySelection.h"
 
 #include <QAction>
@@ -320,7 +321,7 @@ void Tform1::BuildControls() {
             g->addWidget(Label(Pro_liste, "Prg_nr_Label", "Nr."), 1, 0);
             g->addWidget(Prg_nr, 1, 1);
             auto* countLabel = AddField(Pro_liste, g, 2, prg_anzahl, "prg_anzahl", "prg_anzahl_Label",
-                                        "programmanzahl", TPictureDataType::pftInteger, "ii", 2, 1, 99);
+                                        "programmanzahl", TPictureDataType::pftInteger, "ii", 2, 1, kMaxProgramCount);
             (void)countLabel;
             g->setRowStretch(3, 1);  // the fields keep their height
             prg_anzahl->SetText("");  // starts empty

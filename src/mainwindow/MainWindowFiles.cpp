@@ -118,7 +118,8 @@ void Tform1::prg_speichernClick() {
     request.safeHeight = Main.zg0;
     request.decimals = Main.komma;
     request.mayReplace = [&](const SetOnDisk& found) {
-        return MessageDlg(ReplaceSetQuestion(request.directory, found), mtWarning, mbYes | mbNo) == mrYes;
+        // Ja overwrites and deletes files: Return answers Nein.
+        return MessageDlg(ReplaceSetQuestion(request.directory, found), mtWarning, mbYes | mbNo, 0, mbNo) == mrYes;
     };
     std::vector<std::string> leftoversKept;
     const int result = SaveProgram(request, Memo1->Lines(), &leftoversKept);
@@ -141,7 +142,7 @@ void Tform1::prg_speichernClick() {
     Memo1->SetModified(false);
     // The program dialog opens where the program went.
     OpenDialog1.fileName = request.directory + request.names.front();
-    if (!leftoversKept.empty()) MessageDlg(LeftoversKeptNotice(leftoversKept), mtWarning, mbOK);
+    if (!leftoversKept.empty()) MessageDlg(LeftoversKeptNotice(request.directory, leftoversKept), mtWarning, mbOK);
 }
 
 void Tform1::Speichern2Click() { prg_speichernClick(); }

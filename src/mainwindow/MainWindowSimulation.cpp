@@ -24,6 +24,8 @@ void Tform1::PrepareSimulationWindow() {
     texts.saveCaption = Caption(bild_speichern);
     texts.saveHint = Hint(bild_speichern);
     texts.colour = windowColour_;
+    texts.fontColour = fontColour_;
+    texts.font = font();
     texts.helpFile = helpFile_;
     Form3->SetMainWindowTexts(texts);
 }

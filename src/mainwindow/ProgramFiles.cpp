@@ -151,11 +151,11 @@ SetOnDisk FindSetOnDisk(const std::string& directory, const std::vector<std::str
     if (names.empty()) return found;
     for (const std::string& name : names)
         if (QFileInfo::exists(QString::fromStdString(directory + name))) found.replaced.push_back(name);
-    // Only files count as parts: a folder of such a name ends the older set.
-    for (std::size_t k = names.size();; ++k) {
+    // An older set may have lost a part in the middle: every part number is looked at. Only
+    // files count as parts, a folder of such a name is none.
+    for (std::size_t k = names.size(); k < std::size_t(kMaxProgramCount); ++k) {
         std::string part = names[0] + std::to_string(k);
-        if (!QFileInfo(QString::fromStdString(directory + part)).isFile()) break;
-        found.leftovers.push_back(std::move(part));
+        if (QFileInfo(QString::fromStdString(directory + part)).isFile()) found.leftovers.push_back(std::move(part));
     }
     return found;
 }
@@ -179,10 +179,12 @@ std::string ReplaceSetQuestion(const std::string& directory, const SetOnDisk& fo
     return text + "\n\nSpeichern? Bei „Nein“ wird nichts gespeichert.";
 }
 
-std::string LeftoversKeptNotice(const std::vector<std::string>& parts) {
-    return "Das Programm wurde gespeichert, aber die alten Teile " + Quoted(parts) +
-           " konnten nicht gelöscht werden. Bitte sie von Hand löschen, damit kein altes Teil nach den neuen "
-           "läuft.";
+std::string LeftoversKeptNotice(const std::string& directory, const std::vector<std::string>& parts) {
+    const bool one = parts.size() == 1;
+    return "Das Programm wurde gespeichert, aber im Ordner „" + directory + "“ " +
+           (one ? "konnte das alte Teil " : "konnten die alten Teile ") + Quoted(parts) +
+           " nicht gelöscht werden. Bitte " + (one ? "es" : "sie") +
+           " von Hand löschen, damit kein altes Teil nach den neuen läuft.";
 }
 
 namespace {

@@ -44,10 +44,14 @@ bool WriteProgramPart(const std::string& path, const std::vector<std::string>& h
                       const TStrings& lines, LineRange range,
                       const std::vector<std::string>& trailer, const LineReplacement* replaced = nullptr);
 
+// The most files a program is saved in (the program count's largest value).
+inline constexpr int kMaxProgramCount = 99;
+
 // The files of a program's name that a save into `directory` replaces: those of the new set
 // of `names` that exist already, and the leftover parts of a longer set of the same name
-// (names[0] followed by k, for k from the new count on, while such a file exists), which a
-// completed save removes so that no old part runs after the new ones.
+// (every file names[0] followed by k, for k from the new count up to the last part a set can
+// have, also after a gap where a part was deleted), which a completed save removes so that no
+// old part runs after the new ones.
 struct SetOnDisk {
     std::vector<std::string> replaced;
     std::vector<std::string> leftovers;
@@ -56,8 +60,8 @@ struct SetOnDisk {
 SetOnDisk FindSetOnDisk(const std::string& directory, const std::vector<std::string>& names);
 // The question a save asks before it writes over `found` (answered with Ja or Nein).
 std::string ReplaceSetQuestion(const std::string& directory, const SetOnDisk& found);
-// What a completed save says about the leftover parts it could not remove.
-std::string LeftoversKeptNotice(const std::vector<std::string>& parts);
+// What a completed save says about the leftover parts in `directory` it could not remove.
+std::string LeftoversKeptNotice(const std::string& directory, const std::vector<std::string>& parts);
 
 // What a save asks for and what it answers with.
 struct SaveRequest {

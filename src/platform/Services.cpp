@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -76,39 +77,9 @@ public:
     QtServices() { clock_.start(); }
 
     int MessageBox(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons,
-                   int /*helpContext*/) override {
+                   int /*helpContext*/, TMsgDlgButtons defaultButton) override {
         QMessageBox box(QApplication::activeWindow());
-        static const char* const titles[] = {"Warnung", "Fehler", "Informationen", "Bestätigung",
-                                             "Fraxilon"};
-        static const QMessageBox::Icon icons[] = {QMessageBox::Warning, QMessageBox::Critical,
-                                                  QMessageBox::Information,
-                                                  QMessageBox::Question, QMessageBox::NoIcon};
-        box.setWindowTitle(QString::fromUtf8(titles[type]));
-        box.setIcon(icons[type]);
-        box.setText(Q(text));
-        struct Button {
-            TMsgDlgButtons bit;
-            const char* caption;
-            int result;
-            QMessageBox::ButtonRole role;
-        };
-        static const Button all[] = {
-            {mbYes, "&Ja", mrYes, QMessageBox::YesRole},
-            {mbNo, "&Nein", mrNo, QMessageBox::NoRole},
-            {mbOK, "OK", mrOk, QMessageBox::AcceptRole},
-            {mbCancel, "Abbrechen", mrCancel, QMessageBox::RejectRole},
-            {mbAbort, "&Abbrechen", mrAbort, QMessageBox::RejectRole},
-            {mbRetry, "&Wiederholen", mrRetry, QMessageBox::AcceptRole},
-            {mbIgnore, "&Ignorieren", mrIgnore, QMessageBox::AcceptRole},
-        };
-        std::vector<std::pair<QAbstractButton*, int>> made;
-        for (const Button& b : all) {
-            if (buttons & b.bit) {
-                made.emplace_back(box.addButton(QString::fromUtf8(b.caption), b.role), b.result);
-            }
-        }
-        if (made.empty()) made.emplace_back(box.addButton(QStringLiteral("OK"),
-                                                          QMessageBox::AcceptRole), mrOk);
+        const auto made = SetUpMessageBox(box, text, type, buttons, defaultButton);
         box.exec();
         for (const auto& [button, result] : made) {
             if (box.clickedButton() == button) return result;
@@ -162,8 +133,18 @@ public:
     }
 
     void ShowHelp(const std::string& helpFile, const std::string& keyword) override {
+        // Opened from a blocking dialog, the help belongs to it: a window of its own would be
+        // blocked by the dialog, shown behind it and could not be scrolled.
+        QWidget* owner = QApplication::activeModalWidget();
+        if (help_ && help_->parentWidget() != owner) {
+            help_->close();  // freed once control is back in the event loop
+            help_ = nullptr;
+        }
         if (!help_) {
-            help_ = std::make_unique<QTextBrowser>();
+            help_ = new QTextBrowser(owner);
+            help_->setObjectName(QStringLiteral("FraxilonHelp"));
+            help_->setWindowFlag(Qt::Window);
+            help_->setAttribute(Qt::WA_DeleteOnClose);
             help_->setWindowTitle(QStringLiteral("Fraxilon – Hilfe"));
             help_->resize(640, 520);
         }
@@ -172,6 +153,7 @@ public:
         help_->setSource(url);
         help_->show();
         help_->raise();
+        help_->activateWindow();
     }
 
     void Beep() override { QApplication::beep(); }
@@ -200,7 +182,7 @@ public:
 
 private:
     QElapsedTimer clock_;
-    std::unique_ptr<QTextBrowser> help_;
+    QPointer<QTextBrowser> help_;  // closing it frees it, as does freeing its dialog
 };
 
 PlatformServices* installed = nullptr;
@@ -217,8 +199,45 @@ PlatformServices* SetServices(PlatformServices* services) {
 }
 
 int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons,
-               int helpContext) {
-    return Services().MessageBox(text, type, buttons, helpContext);
+               int helpContext, TMsgDlgButtons defaultButton) {
+    return Services().MessageBox(text, type, buttons, helpContext, defaultButton);
+}
+
+std::vector<std::pair<QAbstractButton*, int>> SetUpMessageBox(QMessageBox& box, const std::string& text,
+                                                              TMsgDlgType type, TMsgDlgButtons buttons,
+                                                              TMsgDlgButtons defaultButton) {
+    static const char* const titles[] = {"Warnung", "Fehler", "Informationen", "Bestätigung", "Fraxilon"};
+    static const QMessageBox::Icon icons[] = {QMessageBox::Warning, QMessageBox::Critical,
+                                              QMessageBox::Information, QMessageBox::Question,
+                                              QMessageBox::NoIcon};
+    box.setWindowTitle(QString::fromUtf8(titles[type]));
+    box.setIcon(icons[type]);
+    box.setText(Q(text));
+    struct Button {
+        TMsgDlgButtons bit;
+        const char* caption;
+        int result;
+        QMessageBox::ButtonRole role;
+    };
+    static const Button all[] = {
+        {mbYes, "&Ja", mrYes, QMessageBox::YesRole},
+        {mbNo, "&Nein", mrNo, QMessageBox::NoRole},
+        {mbOK, "OK", mrOk, QMessageBox::AcceptRole},
+        {mbCancel, "Abbrechen", mrCancel, QMessageBox::RejectRole},
+        {mbAbort, "&Abbrechen", mrAbort, QMessageBox::RejectRole},
+        {mbRetry, "&Wiederholen", mrRetry, QMessageBox::AcceptRole},
+        {mbIgnore, "&Ignorieren", mrIgnore, QMessageBox::AcceptRole},
+    };
+    std::vector<std::pair<QAbstractButton*, int>> made;
+    for (const Button& b : all) {
+        if (buttons & b.bit) {
+            QPushButton* button = box.addButton(QString::fromUtf8(b.caption), b.role);
+            made.emplace_back(button, b.result);
+            if (defaultButton & b.bit) box.setDefaultButton(button);
+        }
+    }
+    if (made.empty()) made.emplace_back(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole), mrOk);
+    return made;
 }
 
 void ShowMessage(const std::string& text) { MessageDlg(text, mtCustom, mbOK, 0); }

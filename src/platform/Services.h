@@ -6,7 +6,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
+class QAbstractButton;
+class QMessageBox;
 class QPrinter;
 class QWidget;
 
@@ -57,9 +61,10 @@ class PlatformServices {
 public:
     virtual ~PlatformServices() = default;
 
-    // A message box; text is UTF-8. Returns one of the mr* answers.
+    // A message box; text is UTF-8. Returns one of the mr* answers. Return presses the
+    // defaultButton (one of buttons), or the box's own choice when it is 0.
     virtual int MessageBox(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons,
-                           int helpContext) = 0;
+                           int helpContext, TMsgDlgButtons defaultButton) = 0;
     // The chosen file name, or nothing when the user cancels.
     virtual std::optional<std::string> OpenFileName(const FileDialogRequest& request) = 0;
     virtual std::optional<std::string> SaveFileName(const FileDialogRequest& request) = 0;
@@ -84,9 +89,17 @@ PlatformServices& Services();
 // Installs services (nullptr: back to the Qt implementation); returns the previous ones.
 PlatformServices* SetServices(PlatformServices* services);
 
-// The platform's message dialog.
+// The platform's message dialog; a question that overwrites or deletes names the button that
+// Return presses (defaultButton), so a hasty Return does not confirm it.
 int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons,
-               int helpContext = 0);
+               int helpContext = 0, TMsgDlgButtons defaultButton = 0);
+
+// Fills a message box with the type's German title and symbol, the text and the buttons, in
+// their order, with defaultButton as the button Return presses. Gives each button made with
+// the answer it stands for.
+std::vector<std::pair<QAbstractButton*, int>> SetUpMessageBox(QMessageBox& box, const std::string& text,
+                                                              TMsgDlgType type, TMsgDlgButtons buttons,
+                                                              TMsgDlgButtons defaultButton);
 // A box with the text and one OK button.
 void ShowMessage(const std::string& text);
 void MessageBeep();

@@ -3,6 +3,7 @@
 #include "generation/Emitters.h"
 #include "generation/MainState.h"
 #include "platform/LineStore.h"
+#include "platform/TextTrim.h"
 #include "simulation/LineReadAhead.h"
 #include "simulation/ReplayCanvas.h"
 #include "simulation/WorkerTeam.h"
@@ -113,29 +114,63 @@ std::vector<std::string_view> SplitFields(std::string_view text) {
 struct Header {
     double centreX = 0, centreY = 0, length = 0, width = 0, thickness = 0;
     long long firstLine = 0, lastLine = 0;
+    // Lines in front of the program's own first line: the header lines that open the first
+    // part of a program saved in several files; 0 for a program as generated or saved whole.
+    long long offset = 0;
 };
 
-bool ReadHeader(const TStrings& lines, Header& h) {
-    if (lines.Count() < 2) return false;
-    const std::string_view line = lines.Line(1);
-    const std::size_t sel = line.find("SEL=");
-    if (sel == std::string_view::npos) return false;
+// Where the parameter line is: the program's second line, also in the first part of a program
+// saved in several files, which opens with at most ten header lines in front of it.
+constexpr std::size_t kLastParameterLineIndex = 1 + kHeaderLineSlots;
+
+enum class HeaderRead { Ok, Unreadable, LaterPart };
+
+// Whether the program opens as every part of a program saved in several files does: with the
+// header lines of the settings that are not blank (a program without them cannot be told
+// from another program).
+bool OpensWithPartHeader(const TStrings& lines) {
+    std::size_t at = 0;
+    for (const std::string& entry : Main.HeaderLines) {
+        if (Trim(entry).empty()) continue;
+        if (at >= lines.Count() || lines.Line(at) != entry) return false;
+        ++at;
+    }
+    return at > 0;
+}
+
+HeaderRead ReadHeader(const TStrings& lines, Header& h) {
+    if (lines.Count() < 2) return HeaderRead::Unreadable;
+    std::size_t index = 1;
+    std::size_t sel = std::string_view::npos;
+    for (; index < lines.Count() && index <= kLastParameterLineIndex; ++index) {
+        sel = lines.Line(index).find("SEL=");
+        if (sel != std::string_view::npos) break;
+    }
+    if (sel == std::string_view::npos)
+        return OpensWithPartHeader(lines) ? HeaderRead::LaterPart : HeaderRead::Unreadable;
+    h.offset = static_cast<long long>(index) - 1;
+    const std::string_view line = lines.Line(index);
     const std::size_t start = sel + 9;  // past "SEL=", the strategy and the contour flag
-    if (start > line.size()) return false;
+    if (start > line.size()) return HeaderRead::Unreadable;
     const std::vector<std::string_view> f = SplitFields(line.substr(start));
-    if (f.size() < 5) return false;
+    if (f.size() < 5) return HeaderRead::Unreadable;
     if (!ReadNumber(f[0], h.centreX) || !ReadNumber(f[1], h.centreY) ||
         !ReadNumber(f[2], h.length) || !ReadNumber(f[3], h.width) ||
         !ReadNumber(f[4], h.thickness)) {
-        return false;
+        return HeaderRead::Unreadable;
     }
     // A workpiece of no size, or a negative one, has nothing to draw.
-    if (!(h.length > 0) || !(h.width > 0) || h.thickness == 0) return false;
+    if (!(h.length > 0) || !(h.width > 0) || h.thickness == 0) return HeaderRead::Unreadable;
     h.firstLine = h.lastLine = 0;
-    if (f.size() > 6 && !ReadLineIndex(f[6], h.firstLine)) return false;
-    if (f.size() > 7 && !ReadLineIndex(f[7], h.lastLine)) return false;
-    return true;
+    if (f.size() > 6 && !ReadLineIndex(f[6], h.firstLine)) return HeaderRead::Unreadable;
+    if (f.size() > 7 && !ReadLineIndex(f[7], h.lastLine)) return HeaderRead::Unreadable;
+    return HeaderRead::Ok;
 }
+
+constexpr const char* kLaterPartNotice =
+    "Dieses Programm hat keine Parameterzeile: Es ist ein späteres Teil eines in mehrere Dateien "
+    "gespeicherten Programms und kann allein nicht simuliert werden. Simulieren lassen sich sein "
+    "erstes Teil (die Datei ohne angehängte Nummer) oder das ganze Programm; bitte eines davon laden.";
 
 // Lines read ahead of a fast replay at a time.
 constexpr std::size_t kReadAhead = 1 << 15;
@@ -298,9 +333,10 @@ bool Replayer::ApplyLine(const LineWords& w) {
 
 void Replayer::Run() {
     const TStrings& lines = host_.ProgramLines();
-    if (!ReadHeader(lines, h_)) {
-        host_.ShowFileMessage(kMsgSimBadHeader, 'N');
-        return;
+    switch (ReadHeader(lines, h_)) {
+        case HeaderRead::Ok: break;
+        case HeaderRead::Unreadable: host_.ShowFileMessage(kMsgSimBadHeader, 'N'); return;
+        case HeaderRead::LaterPart: host_.ShowNotice(kLaterPartNotice); return;
     }
     int areaW = 0, areaH = 0;
     host_.AreaSize(areaW, areaH);
@@ -319,10 +355,12 @@ void Replayer::Run() {
     Sim.MmPerPixelY = h_.width / (ht - 1);
     host_.ReadToolFields(Main.SimRadius, Main.SimCuttingHeight, Main.SimTipAngle);
 
-    // The body lines, held inside the program whatever the parameter line names.
-    long long first = h_.firstLine != 0 ? h_.firstLine + 1 : Main.HeaderLineCount + 1;
+    // The body lines, held inside the program whatever the parameter line names. The line
+    // counts are the whole program's: the first part of a program saved in several files holds
+    // them after its header lines and ends before the whole program's last body line.
+    long long first = h_.offset + (h_.firstLine != 0 ? h_.firstLine + 1 : Main.HeaderLineCount + 1);
     long long last = h_.lastLine != 0
-                         ? h_.lastLine
+                         ? h_.offset + h_.lastLine
                          : static_cast<long long>(lines.Count()) - Main.TrailerLineCount - 1;
     if (first < 0) first = 0;
     if (last > static_cast<long long>(lines.Count()) - 1) last = static_cast<long long>(lines.Count()) - 1;

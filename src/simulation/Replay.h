@@ -5,6 +5,7 @@
 #include "platform/Graphics.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 class ReplayCanvas;
@@ -56,6 +57,8 @@ public:
     // Lets events run until the timer has ticked (Sim.TimerTick) or an abort was asked for.
     virtual void WaitForTick() = 0;
     virtual int ShowFileMessage(int line, char kind) = 0;
+    // A notice of the replay's own that the message file has no line for.
+    virtual void ShowNotice(const std::string& /*text*/) {}
     virtual void SetMeterPercent(int /*percent*/) {}
 };
 

@@ -7,7 +7,9 @@
 #include "controls/FclRotatedLabel.h"
 #include "generation/MainState.h"
 #include "platform/Application.h"
+#include "platform/HelpKeyword.h"
 #include "platform/Services.h"
+#include "platform/SysColors.h"
 #include "platform/WindowPlacement.h"
 #include "simulation/ImageCanvas.h"
 #include "simulation/PrintedPage.h"
@@ -17,6 +19,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,6 +31,7 @@
 #include <QSaveFile>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -82,6 +86,11 @@ void TForm3::BuildControls() {
     Panel1->setMinimumSize(200, 200);
     Panel1->resize(717, 720);
     Panel1->setContextMenuPolicy(Qt::CustomContextMenu);
+    // The picture area keeps the desktop's face colour when the window takes the main window's.
+    QPalette face = Panel1->palette();
+    face.setColor(QPalette::Window, ToQColor(clBtnFace));
+    Panel1->setPalette(face);
+    Panel1->setAutoFillBackground(true);
     layout->addWidget(Panel1, 1);
     Image1 = new SimulationImage(Panel1);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -191,6 +200,20 @@ void TForm3::BuildControls() {
     addButton(ende, "ende", "Schließen", &TForm3::endeClick);
     column->addStretch(1);
 
+    // F1 opens the help at these topics.
+    setProperty("helpKeyword", QStringLiteral("Simulation"));
+    for (auto [control, keyword] : {std::pair<QWidget*, const char*>{Panel1, "Simulation"},
+                                    {spitzenwinkel, "Spitzenwinkel"},
+                                    {schneidehoehe, "Schneidehöhe"},
+                                    {simulation_radius, "Werkzeugradius"},
+                                    {schnell_simulation, "Schnelle Simulation"},
+                                    {simul_farbe, "Simulationsfarbe"},
+                                    {ScrollBar1, "Simulationsgeschwindigkeit"}})
+        control->setProperty("helpKeyword", QString::fromUtf8(keyword));
+    ScrollBar1->setFocusPolicy(Qt::StrongFocus);  // the speed bar takes the keys, and its help
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(f1, &QShortcut::activated, this, [this] { F1Key(); });
+
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(50);
@@ -233,7 +256,6 @@ void TForm3::ApplyLanguage() {
     }
     simul_farbe->setToolTip(Q(LangHint(135)));
     both(anfangen, 139);
-    Image1->setToolTip(Q(LangHint(140)));
     if (!texts_.printCaption.empty()) drucken->setText(Q(texts_.printCaption));
     drucken->setToolTip(Q(texts_.printHint));
     if (!texts_.saveCaption.empty()) {
@@ -247,8 +269,16 @@ void TForm3::ApplyLanguage() {
 void TForm3::FormActivate() {
     Main.AbortRequested = false;
     Image1->hide();
+    // The main window's colour and font; the settings column takes the colour too.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, ToQColor(texts_.colour));
+    colours.setColor(QPalette::WindowText, ToQColor(texts_.fontColour));
+    setPalette(colours);
+    setAutoFillBackground(true);
+    setFont(texts_.font);
     for (TFclRotatedLabel* label : {speed, fraesen}) {
         label->setFont(font());
+        label->SetFontColor(texts_.fontColour);
         label->SetFontAngle(90);
         label->SetOriginY(100);
     }
@@ -257,6 +287,10 @@ void TForm3::FormActivate() {
     if (schnell_simulation->isChecked()) Timer1->stop();
     else Timer1->start();
     ApplyLanguage();
+    QPalette column = Panel2->palette();
+    column.setColor(QPalette::Window, palette().color(QPalette::Window));
+    Panel2->setPalette(column);
+    Panel2->setAutoFillBackground(true);
     RestoreSimLayout();
 }
 
@@ -275,6 +309,7 @@ void TForm3::RestoreSimLayout() {
     SettleLayout();
     Beenden1->setVisible(false);
     Speichern1->setVisible(false);
+    Image1->setToolTip({});  // the picture's hint shows in full screen only
     // The normal layout sits in the middle of the screen, also after full screen, which
     // leaves the window wherever the window system restores it.
     CentreOnScreen(*this);
@@ -320,7 +355,9 @@ void TForm3::vollbildClick() {
     Speichern1->setVisible(true);
     Panel2->hide();
     showFullScreen();
-    SettleLayout();
+    // The window system answers full screen in its own time; the picture is fitted to the
+    // screen, not to a size on the way there.
+    SettleLayout(screen()->geometry().size());
     Image1->setGeometry(0, 0, Panel1->width(), Panel1->height());
     Image1->setToolTip(Q(LangHint(140)));
     Replay(false);
@@ -382,6 +419,8 @@ void TForm3::Speichern1Click() {
                    mtError, mbOK);
     }
 }
+
+void TForm3::F1Key() { Services().ShowHelp(texts_.helpFile, FocusedHelpKeyword(this, "Simulation")); }
 
 void TForm3::abbruchClick() { Main.AbortRequested = true; }
 
@@ -462,6 +501,18 @@ void TForm3::SettleLayout() {
     QCoreApplication::processEvents();
 }
 
+void TForm3::SettleLayout(QSize windowSize) {
+    constexpr int kRounds = 50;  // a window system that never answers costs at most a second
+    SettleLayout();
+    QEventLoop wait;
+    QTimer round;
+    round.setInterval(20);
+    connect(&round, &QTimer::timeout, &wait, &QEventLoop::quit);
+    round.start();
+    for (int n = 0; n < kRounds && size() != windowSize; ++n) wait.exec();
+    SettleLayout();  // the panels follow the window's last size
+}
+
 void TForm3::Pump() {
     if (Image1->isVisible()) Image1->update();
     Application->ProcessMessages();
@@ -479,6 +530,8 @@ int TForm3::ShowFileMessage(int line, char kind) {
     return MessageDlg("Meldung " + std::to_string(line), kind == 'Y' ? mtWarning : mtInformation,
                       kind == 'Y' ? mbYesNoCancel : mbOK);
 }
+
+void TForm3::ShowNotice(const std::string& text) { MessageDlg(text, mtInformation, mbOK); }
 
 void TForm3::SetMeterPercent(int percent) { FclMeter->SetPercent(percent); }
 

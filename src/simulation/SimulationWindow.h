@@ -6,6 +6,7 @@
 #include "simulation/Replay.h"
 
 #include <QDialog>
+#include <QFont>
 #include <QImage>
 
 #include <memory>
@@ -45,7 +46,9 @@ private:
 struct SimulationWindowTexts {
     std::string printCaption, printHint;  // the main window's "drucken"
     std::string saveCaption, saveHint;    // the main window's "bild_speichern"
-    TColor colour = clBtnFace;
+    TColor colour = clBtnFace;            // the main window's colour
+    TColor fontColour = clWindowText;     // ... and its font, in its colour
+    QFont font;
     std::string helpFile;
 };
 
@@ -75,6 +78,8 @@ public:
     void schnell_simulationMouseUp();
     void RestoreSimLayout();
     void object_enabeld(bool enable);
+    // F1: the help at the focused control's keyword, else at the window's.
+    void F1Key();
 
     bool Replaying() const { return replaying_; }
     const QImage& Picture() const;
@@ -94,6 +99,7 @@ public:
     void Pump() override;
     void WaitForTick() override;
     int ShowFileMessage(int line, char kind) override;
+    void ShowNotice(const std::string& text) override;
     void SetMeterPercent(int percent) override;
 
     // Shows a message-file line; the main window installs its own (the default shows the
@@ -113,6 +119,8 @@ private:
     void ApplyLanguage();
     // Lets the window system's pending size and position changes of this window take effect.
     void SettleLayout();
+    // The same, waiting (briefly) for the window system to give the window its size.
+    void SettleLayout(QSize windowSize);
 
     const TStrings* program_ = nullptr;
     SimulationWindowTexts texts_;

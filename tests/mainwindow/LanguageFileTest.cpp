@@ -224,6 +224,19 @@ TEST_F(LanguageOnWindow, SystemColoursReachEveryWindowResolved) {
     form1->manipulationClick();
     EXPECT_EQ(effectsWindow, face);
     EXPECT_EQ(effectsText, text);
+    QColor simulationWindow, simulationText;
+    form1->SetShowModal([&](QDialog& d) {
+        d.show();
+        simulationWindow = d.palette().color(QPalette::Window);
+        simulationText = d.palette().color(QPalette::WindowText);
+        d.close();
+    });
+    form1->FormActivate();
+    form1->Memo1->Lines().Add("%");
+    form1->Memo1->Lines().Add("(SEL=00,O,0,0,100,100,10,2,1,1,0)");
+    form1->simulierenClick();
+    EXPECT_EQ(simulationWindow, face);
+    EXPECT_EQ(simulationText, text);
 }
 
 TEST_F(LanguageOnWindow, AColourThatIsNoNumberKeepsTheDefaults) {

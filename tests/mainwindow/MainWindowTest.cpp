@@ -137,10 +137,17 @@ TEST_F(MainWindowStart, TheHelpFileHoldsEveryKeywordTheProgramAsksFor) {
     ASSERT_TRUE(Start());
     const std::string html = ReadBytes(Path("fraxilon-ger.html"));
     std::vector<std::string> keywords = {"9999", "Richtung"};
-    for (QWidget* w : form1->findChildren<QWidget*>()) {
+    // The main window's controls and the simulation window with its controls.
+    std::vector<QWidget*> asking = {&form3};
+    for (QWidget* window : {static_cast<QWidget*>(form1.get()), static_cast<QWidget*>(&form3)}) {
+        const QList<QWidget*> children = window->findChildren<QWidget*>();
+        asking.insert(asking.end(), children.begin(), children.end());
+    }
+    for (QWidget* w : asking) {
         const QString k = w->property("helpKeyword").toString();
         if (!k.isEmpty()) keywords.push_back(k.toStdString());
     }
+    EXPECT_GT(keywords.size(), 60u);
     for (const std::string& k : keywords)
         EXPECT_NE(html.find("id=\"" + k + "\""), std::string::npos) << k;
     // The help commands open the program's topic.
@@ -158,7 +165,9 @@ TEST_F(MainWindowStart, TheHelpNamesTheCaptionsTheWindowsShow) {
     CopyShipped();
     ASSERT_TRUE(Start());
     std::set<std::string> captions;
-    for (QObject* window : {static_cast<QObject*>(form1.get()), static_cast<QObject*>(&form2)}) {
+    form3.show();  // the simulation window takes its captions when it is activated
+    for (QObject* window : {static_cast<QObject*>(form1.get()), static_cast<QObject*>(&form2),
+                            static_cast<QObject*>(&form3)}) {
         for (QObject* o : window->findChildren<QObject*>()) {
             QString shown;
             if (auto* b = qobject_cast<QAbstractButton*>(o)) shown = b->text();

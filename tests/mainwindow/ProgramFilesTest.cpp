@@ -271,14 +271,17 @@ TEST_F(SaveTest, AFailedPartKeepsThePartsBeforeAndTheOldFile) {
     EXPECT_EQ(ReadAll(Dir() + "teil2"), "old part\r\n");
 }
 
-// What a save finds of the name: the set's own files that exist (a folder too), and the
-// leftover parts name + k from the new count on, up to the first that is no file.
+// What a save finds of the name: the set's own files that exist (a folder too), and every
+// leftover part name + k from the new count on, after a gap too, up to the last part a set can
+// have; a folder of a part's name, a number no set writes and other names are no parts.
 TEST_F(SaveTest, TheSetOnDiskNamesReplacedFilesAndLeftoverParts) {
-    for (const char* name : {"teil", "teil2", "teil3", "teil4", "teil6"}) WriteAll(Dir() + name, "alt\r\n");
+    for (const char* name : {"teil", "teil2", "teil3", "teil4", "teil6", "teil98", "teil99", "teil07",
+                             "teil3.bak", "teilneu"})
+        WriteAll(Dir() + name, "alt\r\n");
     QDir(dir.path()).mkdir("teil5");
     const SetOnDisk found = FindSetOnDisk(Dir(), ProgramListNames("teil", 3));
     EXPECT_EQ(found.replaced, (std::vector<std::string>{"teil", "teil2"}));
-    EXPECT_EQ(found.leftovers, (std::vector<std::string>{"teil3", "teil4"}));
+    EXPECT_EQ(found.leftovers, (std::vector<std::string>{"teil3", "teil4", "teil6", "teil98"}));
     EXPECT_TRUE(FindSetOnDisk(Dir(), ProgramListNames("neu", 2)).Empty());
 }
 
@@ -314,7 +317,7 @@ TEST_F(SaveTest, TheReplaceQuestionDecidesBeforeAnythingIsWritten) {
     EXPECT_EQ(ReadAll(Dir() + "teil1").substr(0, 11), "%\r\n(KOPF)\r\n");
     EXPECT_FALSE(QFile::exists(QString::fromStdString(Dir() + "teil2")));
     EXPECT_EQ(kept, std::vector<std::string>{"teil3"});
-    EXPECT_NE(LeftoversKeptNotice(kept).find("„teil3“ konnten nicht gelöscht werden"), std::string::npos);
+    EXPECT_NE(LeftoversKeptNotice(Dir(), kept).find("das alte Teil „teil3“ nicht gelöscht werden"), std::string::npos);
 }
 
 // A part that cannot be written stops the save before the leftover parts are removed.

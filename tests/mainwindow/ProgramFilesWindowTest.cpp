@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QPushButton>
 
@@ -243,61 +244,82 @@ TEST_F(ProgramFilesWindow, AFailedPartKeepsTheMarksAndShowsMessageFour) {
 }
 
 // A save over files of the same name asks once, before anything is written, naming the files
-// of the new set that exist and the leftover parts of a longer set; Ja writes the set and
-// removes those parts, Nein writes nothing.
+// of the new set that exist and every leftover part of a longer set, also after a gap where a
+// part was deleted by hand; Return answers Nein. Ja writes the set and removes the parts it
+// named, and names in a box each one it could not remove (one that has become a folder while
+// the question was open); Nein, or closing the box, writes nothing.
 TEST_F(ProgramFilesWindow, ASaveOverAnExistingSetAsksOnceAndLeavesNoOldPart) {
     const std::string folder = "„" + Path("") + "“";
+    const std::string opening = "Im Ordner " + folder + " gibt es schon Dateien dieses Namens.\n";
     const std::string ending = "\n\nSpeichern? Bei „Nein“ wird nichts gespeichert.";
     const std::string leftoverText =
         "\nGelöscht werden die übrigen Teile eines längeren Programms gleichen Namens, damit kein altes Teil nach "
         "den neuen läuft: ";
+    // Beside every set: names that are no part of any set, and a folder of a part's name.
+    const std::vector<std::string> others = {"teil07", "teil3.bak", "teil99", "teilneu"};
     struct Case {
         const char* what;
-        int oldParts;
+        std::vector<int> oldParts;  // the numbers of the old set's files (0: the bare name)
         std::string question;
-        std::vector<std::string> kept;  // files of the folder that are no part of the new set
+        const char* becomesFolder;  // a leftover part that is a folder by the time it is removed
+        std::string notice;         // what a completed save then says
     } const cases[] = {
-        {"a shorter set over a set of 7", 7,
-         "Im Ordner " + folder + " gibt es schon Dateien dieses Namens.\n\nÜberschrieben werden: „teil“, „teil1“, "
-         "„teil2“." + leftoverText + "„teil3“, „teil4“, „teil5“, „teil6“." + ending,
-         {"teil8"}},
-        {"a set of the same length", 3,
-         "Im Ordner " + folder + " gibt es schon Dateien dieses Namens.\n\nÜberschrieben werden: „teil“, „teil1“, "
-         "„teil2“." + ending,
-         {"teil8"}},
-        {"a longer set over a set of 2", 2,
-         "Im Ordner " + folder + " gibt es schon Dateien dieses Namens.\n\nÜberschrieben werden: „teil“, „teil1“." +
+        {"a shorter set over a set of 7", {0, 1, 2, 3, 4, 5, 6},
+         opening + "\nÜberschrieben werden: „teil“, „teil1“, „teil2“." + leftoverText +
+             "„teil3“, „teil4“, „teil5“, „teil6“." + ending,
+         nullptr, ""},
+        {"a set of 7 whose part 3 was deleted by hand", {0, 1, 2, 4, 5, 6},
+         opening + "\nÜberschrieben werden: „teil“, „teil1“, „teil2“." + leftoverText + "„teil4“, „teil5“, „teil6“." +
              ending,
-         {"teil8"}},
-        {"only parts of a longer set left", 0,
-         "Im Ordner " + folder + " gibt es schon Dateien dieses Namens.\n" + leftoverText + "„teil3“." + ending,
-         {"teil8"}},
+         nullptr, ""},
+        {"a set of the same length", {0, 1, 2},
+         opening + "\nÜberschrieben werden: „teil“, „teil1“, „teil2“." + ending, nullptr, ""},
+        {"a longer set over a set of 2", {0, 1},
+         opening + "\nÜberschrieben werden: „teil“, „teil1“." + ending, nullptr, ""},
+        {"only parts of a longer set left, with gaps", {3, 8},
+         opening + leftoverText + "„teil3“, „teil8“." + ending, nullptr, ""},
+        {"a leftover part that becomes a folder", {0, 1, 2, 3, 5},
+         opening + "\nÜberschrieben werden: „teil“, „teil1“, „teil2“." + leftoverText + "„teil3“, „teil5“." + ending,
+         "teil5",
+         "Das Programm wurde gespeichert, aber im Ordner " + folder +
+             " konnte das alte Teil „teil5“ nicht gelöscht werden. Bitte es von Hand löschen, damit kein altes Teil "
+             "nach den neuen läuft."},
     };
     for (const Case& c : cases) {
-        for (const int answer : {mrNo, mrYes}) {
-            SCOPED_TRACE(std::string(c.what) + (answer == mrYes ? ": Ja" : ": Nein"));
+        for (const int answer : {mrNo, mrNone, mrYes}) {
+            SCOPED_TRACE(std::string(c.what) + (answer == mrYes ? ": Ja" : answer == mrNo ? ": Nein" : ": closed"));
             QDir(dir.path()).removeRecursively();
             ASSERT_TRUE(QDir().mkpath(dir.path()));
             CopyShipped();
-            std::vector<std::string> before;
-            for (int k = 0; k < c.oldParts; ++k) before.push_back(k ? "teil" + std::to_string(k) : "teil");
-            if (c.oldParts == 0) before = {"teil3"};
-            before.push_back("teil8");  // after a gap: no part of the old set
+            std::vector<std::string> before = others;
+            for (const int k : c.oldParts) before.push_back(k ? "teil" + std::to_string(k) : "teil");
             for (const std::string& name : before) Write(name, "ALT " + name + "\r\n");
+            ASSERT_TRUE(QDir(dir.path()).mkdir("teil7"));
             BuildList("teil", 3);
             SetProgram({"%", "A", "B", "C", "D", "E"}, true);
             Main.ProgramSaved = false;
             services.boxes.clear();
             services.answers = {answer};
+            services.whileShown = [&](const ScriptedServices::Box&) {
+                if (!c.becomesFolder) return;
+                QFile::remove(QString::fromStdString(Path(c.becomesFolder)));
+                QDir(dir.path()).mkpath(QString::fromLatin1(c.becomesFolder) + "/inhalt");
+            };
             form1->prg_speichern->setEnabled(true);
             form1->prg_speichern->click();
-            ASSERT_EQ(BoxTexts(), std::vector<std::string>{c.question});
+            services.whileShown = nullptr;
+            ASSERT_FALSE(services.boxes.empty());
+            EXPECT_EQ(services.boxes[0].text, c.question);
             EXPECT_EQ(services.boxes[0].buttons, mbYes | mbNo);
+            EXPECT_EQ(services.boxes[0].defaultButton, mbNo);
+            EXPECT_TRUE(QFileInfo(QString::fromStdString(Path("teil7"))).isDir());
 
             std::vector<std::string> files;
             for (const QString& f : QDir(dir.path()).entryList({"teil*"}, QDir::Files, QDir::Name))
                 files.push_back(f.toStdString());
-            if (answer == mrNo) {
+            if (answer != mrYes) {
+                EXPECT_EQ(services.boxes.size(), 1u);
+                if (c.becomesFolder) std::erase(before, std::string(c.becomesFolder));
                 std::sort(before.begin(), before.end());
                 EXPECT_EQ(files, before);
                 for (const std::string& name : before) EXPECT_EQ(ReadBytes(Path(name)), "ALT " + name + "\r\n");
@@ -305,13 +327,21 @@ TEST_F(ProgramFilesWindow, ASaveOverAnExistingSetAsksOnceAndLeavesNoOldPart) {
                 EXPECT_FALSE(Main.ProgramSaved);
             } else {
                 std::vector<std::string> expected = {"teil", "teil1", "teil2"};
-                expected.insert(expected.end(), c.kept.begin(), c.kept.end());
+                expected.insert(expected.end(), others.begin(), others.end());
+                std::sort(expected.begin(), expected.end());
                 EXPECT_EQ(files, expected);
                 for (const char* part : {"teil", "teil1", "teil2"})
                     EXPECT_EQ(ReadBytes(Path(part)).find("ALT"), std::string::npos) << part;
                 EXPECT_NE(ReadBytes(Path("teil2")).find("E\r\n"), std::string::npos);
                 EXPECT_FALSE(form1->Memo1->Modified());
                 EXPECT_TRUE(Main.ProgramSaved);
+                if (c.becomesFolder) {
+                    ASSERT_EQ(services.boxes.size(), 2u);
+                    EXPECT_EQ(services.boxes[1].text, c.notice);
+                    EXPECT_TRUE(QFileInfo(QString::fromStdString(Path(c.becomesFolder))).isDir());
+                } else {
+                    EXPECT_EQ(services.boxes.size(), 1u);
+                }
             }
         }
     }

@@ -55,6 +55,7 @@ struct Host : ReplayHost {
     int imageW = 0, imageH = 0;
     TColor background = -1;
     std::vector<int> messages;
+    std::vector<std::string> notices;
     std::vector<int> meter;
     int ticks = 0, pumps = 0;
     std::function<void()> onPump;
@@ -80,6 +81,7 @@ struct Host : ReplayHost {
         messages.push_back(line);
         return 1;
     }
+    void ShowNotice(const std::string& text) override { notices.push_back(text); }
     void SetMeterPercent(int p) override { meter.push_back(p); }
 
     void Program(std::vector<std::string> body, const std::string& sel) {
@@ -329,6 +331,80 @@ TEST_F(Replay, StartsAfterTheHeaderAndEndsBeforeTheTrailer) {
     simulieren(h, fast);
     EXPECT_EQ(h.canvas.Drawn().size(), 2u);
     EXPECT_EQ(h.meter.back(), 100);
+}
+
+// A program saved in several files: every part opens with the header lines of the settings.
+// The first part holds the parameter line after them and is drawn as the whole program is
+// drawn up to the part's last line; a part that holds the whole program is drawn whole; a later
+// part has no parameter line and is named as such; a program that opens with other lines and
+// has none cannot be read.
+TEST_F(Replay, TheFirstPartOfASavedSplitIsReplayedAndALaterPartIsNamed) {
+    Main.HeaderLines[0] = "%";
+    Main.HeaderLines[1] = "G90 G0 Z5";
+    Main.HeaderLineCount = 2;
+    Main.TrailerLines[0] = "M30";
+    Main.TrailerLineCount = 1;
+    using Lines = std::vector<std::string>;
+    // As generated: the first header line, the parameter line, the second header line, the
+    // body (lines 3 to 9) and the trailer.
+    const Lines program = {"%", "(SEL=00,O,0,0,100,100,10,2,2,9,0)", "G90 G0 Z5", "G0 X10 Y10 Z1",
+                           "G1 Z-2", "G1 X50", "G1 Y50", "G1 X10 Z-4", "G1 Y10", "G1 X30 Y30", "M30"};
+    const Lines header = {"%", "G90 G0 Z5"};
+    auto join = [](std::initializer_list<Lines> pieces) {
+        Lines out;
+        for (const Lines& p : pieces) out.insert(out.end(), p.begin(), p.end());
+        return out;
+    };
+    // Split in two: lines 0 to 4 and 5 to 10, the first rising to the safe height before the
+    // trailer, the second going back to where the first ended.
+    const Lines firstPart = join({header, Lines(program.begin(), program.begin() + 5), {"G0 Z5", "M30"}});
+    const Lines laterPart = join({header, {"G0 X10 Y10", "G1 Z-2"}, Lines(program.begin() + 5, program.end())});
+    struct Replayed {
+        std::vector<std::string> drawn;
+        std::vector<int> messages;
+        std::vector<std::string> notices;
+    };
+    auto replay = [&](const Lines& lines) {
+        Host h;
+        h.areaW = 101;
+        h.areaH = 101;
+        for (const std::string& l : lines) h.lines.Add(l);
+        simulieren(h, fast);
+        return Replayed{h.canvas.Drawn(), h.messages, h.notices};
+    };
+    const Replayed whole = replay(program);
+    const Replayed upToFirstPartsEnd = replay(Lines(program.begin(), program.begin() + 5));
+    ASSERT_EQ(whole.drawn.size(), 7u);
+    ASSERT_EQ(upToFirstPartsEnd.drawn.size(), 1u);  // the plunge
+
+    struct Case {
+        const char* what;
+        Lines lines;
+        std::vector<std::string> drawn;
+        std::vector<int> messages;
+        std::size_t notices;
+    } const cases[] = {
+        {"the program as generated", program, whole.drawn, {}, 0},
+        {"its first part of two", firstPart, upToFirstPartsEnd.drawn, {}, 0},
+        {"a first part saved under other header lines", join({{"(ALT)"}, firstPart}), upToFirstPartsEnd.drawn, {}, 0},
+        {"the part of a set of more parts than lines that holds the program", join({header, program}), whole.drawn,
+         {}, 0},
+        {"a later part", laterPart, {}, {}, 1},
+        {"a program that opens with other lines", join({{"%", "(hallo)"}, laterPart}), {}, {14}, 0},
+    };
+    for (const Case& c : cases) {
+        const Replayed r = replay(c.lines);
+        EXPECT_EQ(r.drawn, c.drawn) << c.what;
+        EXPECT_EQ(r.messages, c.messages) << c.what;
+        ASSERT_EQ(r.notices.size(), c.notices) << c.what;
+        if (c.notices) {
+            EXPECT_EQ(r.notices[0],
+                      "Dieses Programm hat keine Parameterzeile: Es ist ein späteres Teil eines in mehrere Dateien "
+                      "gespeicherten Programms und kann allein nicht simuliert werden. Simulieren lassen sich sein "
+                      "erstes Teil (die Datei ohne angehängte Nummer) oder das ganze Programm; bitte eines davon "
+                      "laden.");
+        }
+    }
 }
 
 TEST_F(Replay, AnAbortStopsInsideASteppedArcAndIsClearedAtTheEnd) {

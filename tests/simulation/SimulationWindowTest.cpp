@@ -15,6 +15,8 @@
 #include <QRadioButton>
 #include <QCoreApplication>
 #include <QFile>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QImage>
 #include <QScreen>
 #include <QScrollBar>
@@ -110,6 +112,36 @@ TEST_F(SimulationWindow, FullScreenAndBackRestoresTheNormalLayoutsPlace) {
     window.Beenden1Click();
     EXPECT_EQ(window.geometry(), normal);
     EXPECT_TRUE(window.findChild<QWidget*>(QStringLiteral("Panel2"))->isVisible());
+}
+
+// The picture's hint (language entry 140) shows over the picture in full screen only: in the
+// normal layout it would cover the drawing beside the settings that explain it.
+TEST_F(SimulationWindow, ThePicturesHintShowsInFullScreenOnly) {
+    Main.LangHints[140 - kLangTextFirst] = "Simulation des Programms";
+    QWidget* picture = window.findChild<QWidget*>(QStringLiteral("Image1"));
+    ASSERT_NE(picture, nullptr);
+    // What the pointer resting over the picture's middle shows.
+    // A widget without a hint leaves the event to its parents; one that shows a hint takes it.
+    auto hintShown = [&] {
+        const QPoint middle = picture->rect().center();
+        QHelpEvent event(QEvent::ToolTip, middle, picture->mapToGlobal(middle));
+        const bool shown = QCoreApplication::sendEvent(picture, &event) && event.isAccepted();
+        return shown ? QToolTip::text().toStdString() : std::string();
+    };
+    window.hide();
+    window.show();  // activated again, with the language's texts
+    window.anfangenClick();
+    EXPECT_EQ(hintShown(), "");
+    window.vollbildClick();
+    EXPECT_EQ(hintShown(), "Simulation des Programms");
+    window.Beenden1Click();
+    EXPECT_EQ(hintShown(), "");
+    window.vollbildClick();
+    window.close();  // closing returns to the normal layout
+    window.show();
+    window.anfangenClick();
+    EXPECT_EQ(hintShown(), "");
+    QToolTip::hideText();
 }
 
 // A shaded rows program of a grey gradient (rows 2 mm apart, optimised) is drawn with every

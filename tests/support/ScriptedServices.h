@@ -7,6 +7,7 @@
 #include <QPrinter>
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -18,10 +19,13 @@ public:
         std::string text;
         TMsgDlgType type;
         TMsgDlgButtons buttons;
+        TMsgDlgButtons defaultButton = 0;  // the button Return presses; 0: the box's own choice
     };
 
     std::vector<Box> boxes;
     std::deque<int> answers;                       // next box answers; empty: mrOk / mrCancel
+    // What happens while a box is open, before it is answered (the user at work elsewhere).
+    std::function<void(const Box&)> whileShown;
     std::deque<std::optional<std::string>> openNames;
     std::deque<std::optional<std::string>> saveNames;
     std::vector<FileDialogRequest> fileRequests;
@@ -42,9 +46,10 @@ public:
     ScriptedServices(const ScriptedServices&) = delete;
     ScriptedServices& operator=(const ScriptedServices&) = delete;
 
-    int MessageBox(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons,
-                   int) override {
-        boxes.push_back({text, type, buttons});
+    int MessageBox(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons, int,
+                   TMsgDlgButtons defaultButton) override {
+        boxes.push_back({text, type, buttons, defaultButton});
+        if (whileShown) whileShown(boxes.back());
         if (!answers.empty()) {
             const int a = answers.front();
             answers.pop_front();

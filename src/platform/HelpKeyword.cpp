@@ -1,4 +1,4 @@
-#include "mainwindow/HelpKeyword.h"
+#include "platform/HelpKeyword.h"
 
 #include <QApplication>
 #include <QVariant>
