@@ -46,7 +46,9 @@ std::string UncommittedEditsQuestion(const TDesign& design, const std::vector<in
     std::vector<std::string> names;
     for (std::size_t i = 0; i < objects.size() && i < kNamed; ++i)
         names.push_back(ObjectName(design, objects[i]));
-    if (objects.size() > kNamed)
+    if (objects.size() == kNamed + 1)
+        names.push_back("einem weiteren Objekt");
+    else if (objects.size() > kNamed + 1)
         names.push_back(std::to_string(objects.size() - kNamed) + " weiteren Objekten");
     std::string list;
     for (std::size_t i = 0; i < names.size(); ++i) {

@@ -1040,6 +1040,21 @@ TEST_F(DesignEditor, MenuResults) {
     EXPECT_EQ(Tform_paint::ResultCancel, 2);
 }
 
+// The "Texte" tab's button is the menu's "Text löschen": it reads as the menu item, and its
+// click clears the selected object's text.
+TEST_F(DesignEditor, TextClearButtonIsTheMenuCommand) {
+    QAbstractButton* button = Button("TextLoeschenButton");
+    const QString menu = form->Action("Text_loeschen")->text();
+    EXPECT_EQ(menu, QStringLiteral("Text löschen"));
+    EXPECT_EQ(button->text(), menu);
+    EXPECT_EQ(button->toolTip(), menu);
+    Draw({12, 13}, {113, 64});
+    Rec(1).TextString = "Tür";
+    D().WriteObjectLines(1);
+    button->click();
+    EXPECT_EQ(Rec(1).TextString, "");
+}
+
 TEST_F(DesignEditor, EscapeIsThePointerToolNotTheEnd) {
     Draw({12, 13}, {113, 64});
     QTest::keyClick(form.get(), Qt::Key_Escape);
