@@ -336,11 +336,7 @@ void Tform_paint::FormActivate() {
         if (FclFontComboBox1->count() > 0)
             FclFontComboBox1->setCurrentIndex(0);
         Write("Font_size", 22);
-        FclFontComboBox1->SelectFont(QStringLiteral("Arial"));
-        // Where Arial is not installed under its own name, the font the system draws for it
-        // (a metric-compatible family) stands in, so new objects do not start in a random font.
-        if (FclFontComboBox1->GetFontName().compare(QStringLiteral("Arial"), Qt::CaseInsensitive) != 0)
-            FclFontComboBox1->SelectFont(QFontInfo(QFont(QStringLiteral("Arial"))).family());
+        SelectStartFont();
         GridStep = 5;
         Write("Step", GridStep);
         canvas_->SetGridStep(GridStep);
@@ -356,6 +352,14 @@ void Tform_paint::FormActivate() {
         ShowOverlay();
     else
         HideOverlay();
+}
+
+void Tform_paint::SelectStartFont() {
+    FclFontComboBox1->SelectFont(QStringLiteral("Arial"));
+    // Where Arial is not installed under its own name, the font the system draws for it
+    // (a metric-compatible family) stands in, so new objects do not start in a random font.
+    if (FclFontComboBox1->GetFontName().compare(QStringLiteral("Arial"), Qt::CaseInsensitive) != 0)
+        FclFontComboBox1->SelectFont(QFontInfo(QFont(QStringLiteral("Arial"))).family());
 }
 
 void Tform_paint::PlaceFrame() {

@@ -159,6 +159,7 @@ public:
     DesignFieldValues Fields() override;
     void ProjectLoaded() override;
     void ProjectNameChanged(const std::string& name) override;
+    void ShowNewDesign() override;
     void ImageChanged(int slot) override;
     void TableChanged() override;
 
@@ -198,6 +199,10 @@ private:
     void Write(std::string_view field, double value);
     double FieldOr(std::string_view field, double fallback) const;
 
+    // The fields of an object show a record (the shape tools excepted).
+    void ShowObjectFields(const TFensterData& record);
+    // The font box on Arial, or on the family the system draws for it.
+    void SelectStartFont();
     // Puts the window, frame included, centred near the top of its screen and wholly on it.
     void PlaceFrame();
     void ShowPanelTab(const char* tab);

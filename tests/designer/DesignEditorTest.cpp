@@ -687,6 +687,62 @@ TEST_F(DesignEditor, ChangedDesignIsAskedForBeforeItIsDropped) {
     EXPECT_TRUE(services.boxes.empty());
 }
 
+// "Neu" starts an untitled design: nothing shows the name or the values of the design before,
+// "Speichern" asks for a name as "Speichern unter" does (so the file opened keeps its objects),
+// and the question before leaving says the design is not saved yet.
+TEST_F(DesignEditor, NewDesignIsUntitled) {
+    const std::string opened = Path("zwei.fxn");
+    Draw({12, 13}, {113, 64});
+    Draw({202, 103}, {303, 154});
+    Enter("Form_tiefe", 5);
+    form->findChild<QLineEdit*>(QStringLiteral("Edit2"))->setText(QStringLiteral("Tür"));
+    Button("uebernehmen")->click();
+    services.saveNames = {opened};
+    form->Action("FileSaveAs")->trigger();
+    services.openNames = {opened};
+    form->Action("FileOpen")->trigger();
+    ASSERT_EQ(D().FensterAnzahl, 2);
+    ResetServices();
+
+    form->Action("FileNew")->trigger();
+    EXPECT_TRUE(services.boxes.empty()) << "the opened design was unchanged";
+    EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("projectname"))->text(), QString());
+    for (const char* field : {"Form_tiefe", "Form_PosX", "Form_PosY", "Form_Laenge", "Form_Breite"})
+        EXPECT_DOUBLE_EQ(Value(field), 0) << field;
+    EXPECT_EQ(form->findChild<QLineEdit*>(QStringLiteral("Edit2"))->text(), QString());
+    EXPECT_DOUBLE_EQ(Value("Font_size"), 22);
+
+    Draw({402, 203}, {503, 254});
+    ASSERT_EQ(D().FensterAnzahl, 1);
+    EXPECT_DOUBLE_EQ(Rec(1).FormTiefe, 0) << "the new object takes nothing of the last one";
+    EXPECT_EQ(Rec(1).TextString, "");
+
+    // The save dialog, cancelled: nothing is written, and the leave question names no file.
+    services.saveNames = {std::nullopt};
+    form->Action("FileSave")->trigger();
+    ASSERT_EQ(services.fileDialogs, std::vector<std::string>{"save"});
+    EXPECT_EQ(services.fileRequests[0].title, "Projekt speichern");
+    EXPECT_EQ(services.fileRequests[0].fileName, "");
+    EXPECT_EQ(FileLines(opened).size(), 21u) << "the opened file keeps its two objects";
+    services.answers = {mrCancel};
+    form->Action("FileExit")->trigger();
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes[0].text, "Das Design ist noch nicht gespeichert. Soll es gespeichert werden, "
+                                      "bevor der Editor geschlossen wird?");
+
+    // A name chosen: the new design goes there, and the next "Speichern" asks no more.
+    const std::string named = Path("eins.fxn");
+    services.saveNames = {named};
+    form->Action("FileSave")->trigger();
+    EXPECT_EQ(FileLines(named).size(), 11u);
+    EXPECT_EQ(FileLines(opened).size(), 21u);
+    EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("projectname"))->text().toStdString(), named);
+    Band({402, 303}, {503, 354});
+    form->Action("FileSave")->trigger();
+    EXPECT_EQ(services.fileDialogs.size(), 2u);
+    EXPECT_EQ(FileLines(named).size(), 21u);
+}
+
 // ---- polygon corners
 
 TEST_F(DesignEditor, PolygonCornersAreEnteredOnTheOverlay) {
