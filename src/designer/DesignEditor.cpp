@@ -130,7 +130,8 @@ QAction* Tform_paint::AddAction(QMenu* menu, const char* name, const char* capti
 }
 
 void Tform_paint::BuildMenus() {
-    // Where two commands share a key, the first of them in the menus keeps it.
+    // Where two commands share a key, the first of them in the menus keeps it; Ctrl+X cuts,
+    // as on every desktop, rather than open the "Fenster" menu.
     QMenu* projekt = MainMenu1->addMenu(Q("Projekt"));
     auto forward = [this](QAction* a, std::function<void()> f) {
         connect(a, &QAction::triggered, this, [f = std::move(f)] { f(); });
@@ -168,9 +169,9 @@ void Tform_paint::BuildMenus() {
             FileExportExecute(design_, ClientWidth(), ClientHeight());
     });
 
-    fensterMenu_ = MainMenu1->addMenu(Q("Fenster"));
-    fensterMenu_->setObjectName(QStringLiteral("Fenster1"));
-    QMenu* bearbeiten = fensterMenu_->addMenu(Q("Bearbeiten"));
+    QMenu* fenster = MainMenu1->addMenu(Q("Fenster"));
+    fenster->setObjectName(QStringLiteral("Fenster1"));
+    QMenu* bearbeiten = fenster->addMenu(Q("Bearbeiten"));
     forward(AddAction(bearbeiten, "Form_Klonen", "Klonen", "Ctrl+K", nullptr), [this, afterTable] {
         if (!SettleSelectedEdits())
             return;
@@ -204,7 +205,7 @@ void Tform_paint::BuildMenus() {
     });
     forward(AddAction(bearbeiten, "Fenstertiefe", "Fenstertiefe ", "", nullptr),
             [this] { FieldChanged("Form_tiefe"); });
-    QMenu* erzeugen = fensterMenu_->addMenu(Q("Erzeugen"));
+    QMenu* erzeugen = fenster->addMenu(Q("Erzeugen"));
     AddAction(erzeugen, "Markierzeiger", "Markierzeiger", "Esc", &Tform_paint::MarkierzeigerExecute);
     AddAction(erzeugen, "ObjectsPolygon", "Polygon Fenster", "", &Tform_paint::ObjectsPolygonExecute);
     AddAction(erzeugen, "ObjectsRectangle", "Rechteckes Fenster", "Ctrl+R",
@@ -214,14 +215,10 @@ void Tform_paint::BuildMenus() {
     AddAction(erzeugen, "ObjectsTriangle", "Dreieck", "", &Tform_paint::ObjectsTriangleExecute);
     AddAction(erzeugen, "ObjectsEllipse", "Ellipse / Kreisförmiges Fenster", "Ctrl+E",
               &Tform_paint::ObjectsEllipseExecute);
-    // The "Fenster" menu's own key opens it.
-    forward(AddAction(nullptr, "FensterKey", "Fenster", "Ctrl+X", nullptr), [this] {
-        MainMenu1->setActiveAction(fensterMenu_->menuAction());
-    });
 
     QMenu* bilder = MainMenu1->addMenu(Q("Bilder"));
     AddAction(bilder, "Bildhochladen", "Bild hochladen", "", &Tform_paint::PictureExecute);
-    forward(AddAction(bilder, "GraphicCut", "Ausschneiden", "", nullptr), [this, afterTable] {
+    forward(AddAction(bilder, "GraphicCut", "Ausschneiden", "Ctrl+X", nullptr), [this, afterTable] {
         if (!SettleSelectedEdits())
             return;
         HideOverlay();

@@ -281,5 +281,4 @@ private:
     QButtonGroup* alignTools_ = nullptr;
     TFclSpinner* spinners_[3] = {};
     QRadioButton* steps_[3][3] = {};
-    QMenu* fensterMenu_ = nullptr;
 };

@@ -1096,6 +1096,35 @@ TEST_F(DesignEditor, MenuResults) {
     EXPECT_EQ(Tform_paint::ResultCancel, 2);
 }
 
+// Each key that two commands could claim belongs to one of them (two would make Qt run
+// neither): to the one in the menus, but Ctrl+X cuts, as on every desktop. Typed, it cuts the
+// selected object onto the editor's clipboard.
+TEST_F(DesignEditor, SharedKeysBelongToOneCommand) {
+    const struct {
+        const char* key;
+        const char* command;
+    } keys[] = {{"Ctrl+N", "FileNew"},   {"Ctrl+P", "FilePrint"},         {"Ctrl+B", "FileExport"},
+                {"Ctrl+U", "FileSaveAs"}, {"Ctrl+T", "TransparentAction"}, {"Ctrl+X", "GraphicCut"},
+                {"Ctrl+Del", "EditDelete"}};
+    for (const auto& k : keys) {
+        QStringList owners;
+        for (const QAction* a : form->findChildren<QAction*>())
+            if (a->shortcuts().contains(QKeySequence(QString::fromLatin1(k.key))))
+                owners << a->objectName();
+        EXPECT_EQ(owners.join(QStringLiteral(", ")).toStdString(), k.command) << k.key;
+    }
+
+    Draw({12, 13}, {113, 64});
+    Draw({202, 103}, {303, 154});
+    form->activateWindow();
+    QApplication::processEvents();
+    if (QApplication::activeWindow() != form.get())
+        GTEST_SKIP() << "no active window on this platform";
+    QTest::keyClick(form.get(), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(D().FensterAnzahl, 1);
+    EXPECT_DOUBLE_EQ(Rec(ClipFenster).PosX, 200) << "the clipboard holds the cut object";
+}
+
 // The "Texte" tab's button is the menu's "Text löschen": it reads as the menu item, and its
 // click clears the selected object's text.
 TEST_F(DesignEditor, TextClearButtonIsTheMenuCommand) {
