@@ -1096,6 +1096,25 @@ TEST_F(DesignEditor, MenuResults) {
     EXPECT_EQ(Tform_paint::ResultCancel, 2);
 }
 
+// "Drucken" runs the print dialog, in which the user picks a printer or a PDF file, and the
+// design goes there; a cancelled dialog prints nothing and says nothing.
+TEST_F(DesignEditor, PrintOffersThePrinters) {
+    Draw({12, 13}, {113, 64});
+    services.pdfPath = Path("layout.pdf");
+    services.printAccepted = false;
+    form->Action("FilePrint")->trigger();
+    EXPECT_EQ(services.printDialogs, 1);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(services.pdfPath)));
+
+    services.printAccepted = true;
+    form->Action("FilePrint")->trigger();
+    EXPECT_EQ(services.printDialogs, 2);
+    EXPECT_TRUE(services.boxes.empty()) << services.boxes[0].text;
+    QFile pdf(QString::fromStdString(services.pdfPath));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5) == "%PDF-");
+}
+
 // Each key that two commands could claim belongs to one of them (two would make Qt run
 // neither): to the one in the menus, but Ctrl+X cuts, as on every desktop. Typed, it cuts the
 // selected object onto the editor's clipboard.
