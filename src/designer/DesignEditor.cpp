@@ -367,25 +367,20 @@ void Tform_paint::PlaceFrame() {
             screen = s->geometry();
             available = s->availableGeometry();
         }
-    // Before the window manager has framed this window its frame is not known and a position
+    // Until the window manager has framed this window, its frame is not known and a position
     // is taken as the client area's: the frame of another framed window of the program stands
     // in, and the window is placed again once its own frame is known.
     const QWindow* own = windowHandle();
-    const QMargins ownFrame = own ? own->frameMargins() : QMargins();
-    QMargins frame = ownFrame;
-    if (own && frame.isNull())
-        for (const QWindow* w : QGuiApplication::topLevelWindows())
-            if (w != own && w->isVisible() && !w->frameMargins().isNull()) {
-                frame = w->frameMargins();
-                break;
-            }
-    const QPoint p = EditorFramePosition(
-        screen, available, size() + QSize(frame.left() + frame.right(), frame.top() + frame.bottom()));
-    if (own && ownFrame.isNull())
-        move(p + QPoint(frame.left(), frame.top()));
-    else
-        move(p);
-    framePending_ = own && ownFrame.isNull();
+    QMargins standIn;
+    for (const QWindow* w : QGuiApplication::topLevelWindows())
+        if (w != own && w->isVisible() && FrameMarginsKnown(w->frameMargins())) {
+            standIn = w->frameMargins();
+            break;
+        }
+    const EditorPlacement placed =
+        PlaceEditorWindow(screen, available, size(), own ? own->frameMargins() : QMargins(), standIn);
+    move(placed.position);
+    framePending_ = own && placed.framePending;
 }
 
 bool Tform_paint::event(QEvent* event) {
@@ -394,7 +389,7 @@ bool Tform_paint::event(QEvent* event) {
     // window is moved into its frame or first activated.
     const QEvent::Type type = event->type();
     if (framePending_ && (type == QEvent::Move || type == QEvent::WindowActivate) && windowHandle() &&
-        !windowHandle()->frameMargins().isNull())
+        FrameMarginsKnown(windowHandle()->frameMargins()))
         PlaceFrame();
     return done;
 }
