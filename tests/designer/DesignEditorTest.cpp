@@ -12,6 +12,7 @@
 #include "designer/DesignRender.h"
 #include "generation/MainState.h"
 #include "platform/IntlSource.h"
+#include "platform/Picture.h"
 #include "support/ScriptedServices.h"
 
 #include <QAbstractButton>
@@ -144,6 +145,8 @@ protected:
         services.saveNames.clear();
         services.fileRequests.clear();
         services.fileDialogs.clear();
+        services.printDialogs = 0;
+        services.pdfPath.clear();
     }
     std::string Path(const char* name) const { return dir.filePath(QString::fromUtf8(name)).toStdString(); }
     // The lines of a design file.
@@ -483,29 +486,52 @@ TEST_F(DesignEditor, TabSheetDragMovesThePanel) {
 
 // Every way of leaving an object whose edits are not taken over asks first and names it: "Ja"
 // takes the edits over, "Nein" drops them (the object drawn from its lines again), "Abbrechen"
-// leaves the object selected with its edits and does nothing else.
+// leaves the object selected with its edits and does nothing else. What is copied, printed or
+// exported afterwards is the object as the answer left it.
 TEST_F(DesignEditor, LeavingAnObjectWithEditsAsksFirst) {
+    const std::string exported = Path("export.bmp");
     const struct {
         const char* what;
         std::function<void()> leave;
         int selectedAfter;  // after "Ja" or "Nein"
         int objectsAfter;
-        int copySlot;  // the slot that holds a copy of the object afterwards, or 0
+        int objectAfter;  // the slot of the edited object afterwards, or 0 when it is gone
+        int copySlot;     // the slot that holds a copy of the object afterwards, or 0
+        std::function<TColor()> output = nullptr;  // the object's centre in what was written
     } ways[] = {
         {"another object clicked",
-         [this] { QTest::mousePress(Canvas()->View(2), Qt::LeftButton, {}, {50, 25}); }, 2, 2, 0},
-        {"background pressed to draw", [this] { Band({400, 300}, {500, 400}); }, 0, 2, 0},
-        {"pointer command", [this] { QTest::keyClick(form.get(), Qt::Key_Escape); }, 0, 2, 0},
-        {"copied", [this] { form->Action("GraphicCopy")->trigger(); }, 1, 2, ClipFenster},
-        {"cloned", [this] { form->Action("Form_Klonen")->trigger(); }, 3, 3, 3},
-        {"all redrawn", [this] { form->Action("DrawAll")->trigger(); }, 2, 2, 0},
-        {"new grid", [this] { Tab("Projekt"); Enter("Step", 10); }, 2, 2, 0},
+         [this] { QTest::mousePress(Canvas()->View(2), Qt::LeftButton, {}, {50, 25}); }, 2, 2, 1, 0},
+        {"background pressed to draw", [this] { Band({400, 300}, {500, 400}); }, 0, 2, 1, 0},
+        {"pointer command", [this] { QTest::keyClick(form.get(), Qt::Key_Escape); }, 0, 2, 1, 0},
+        {"copied", [this] { form->Action("GraphicCopy")->trigger(); }, 1, 2, 1, ClipFenster},
+        {"cut", [this] { form->Action("GraphicCut")->trigger(); }, 1, 1, 0, ClipFenster},
+        {"cloned", [this] { form->Action("Form_Klonen")->trigger(); }, 3, 3, 1, 3},
+        {"all redrawn", [this] { form->Action("DrawAll")->trigger(); }, 2, 2, 1, 0},
+        {"new grid", [this] { Tab("Projekt"); Enter("Step", 10); }, 2, 2, 1, 0},
+        {"printed",
+         [this] {
+             services.pdfPath = Path("druck.pdf");
+             form->Action("FilePrint")->trigger();
+         },
+         1, 2, 1, 0},
+        {"exported",
+         [this, exported] {
+             services.saveNames = {exported};
+             form->Action("FileExport")->trigger();
+         },
+         1, 2, 1, 0,
+         [exported] {
+             TPicture picture;
+             picture.LoadFromFile(exported);
+             return picture.Pixels()->PixelAt(60, 35);
+         }},
     };
     for (const auto& w : ways) {
         for (const int answer : {mrYes, mrNo, mrCancel}) {
             const std::string what = std::string(w.what) + ", " + AnswerName(answer);
             StartEditor();
             ResetServices();
+            QFile::remove(QString::fromStdString(exported));
             FirstObjectEdited();
             services.answers = {answer};
             w.leave();
@@ -521,16 +547,24 @@ TEST_F(DesignEditor, LeavingAnObjectWithEditsAsksFirst) {
                 EXPECT_NE(Centre(*Rec(1).Image), clWhite) << what;
                 EXPECT_TRUE(Overlay()->isVisible()) << what;
                 EXPECT_EQ(Overlay()->geometry(), QRect(10, 10, 100, 50)) << what;
+                EXPECT_TRUE(services.fileRequests.empty()) << what << ": no file dialog";
+                EXPECT_EQ(services.printDialogs, 0) << what << ": no print dialog";
                 continue;
             }
             const double depth = answer == mrYes ? 5 : 0;
             EXPECT_EQ(D().AktFenster, w.selectedAfter) << what;
             EXPECT_EQ(D().FensterAnzahl, w.objectsAfter) << what;
             EXPECT_TRUE(D().SlotsWithUncommittedEdits().empty()) << what;
-            EXPECT_DOUBLE_EQ(Rec(1).FormTiefe, depth) << what;
-            EXPECT_EQ(Centre(*Rec(1).Image) == clWhite, answer == mrNo) << what << ": the screen shows the design";
+            if (w.objectAfter) {
+                EXPECT_DOUBLE_EQ(Rec(w.objectAfter).FormTiefe, depth) << what;
+                EXPECT_EQ(Centre(*Rec(w.objectAfter).Image) == clWhite, answer == mrNo)
+                    << what << ": the screen shows the design";
+            }
             if (w.copySlot) {
                 EXPECT_DOUBLE_EQ(Rec(w.copySlot).FormTiefe, depth) << what << ": the copy";
+            }
+            if (w.output) {
+                EXPECT_EQ(w.output() == clWhite, answer == mrNo) << what << ": the file holds the design";
             }
         }
     }
