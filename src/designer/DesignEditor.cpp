@@ -145,13 +145,13 @@ void Tform_paint::BuildMenus() {
     // What would drop a changed design asks first; what writes, prints or redraws the design
     // from its lines asks first about edits not taken over.
     forward(AddAction(projekt, "FileNew", "Neu", "Ctrl+N", nullptr), [this] {
-        if (!MayLeaveDesign(false))
+        if (!MayLeaveDesign(DesignLeaving::Dropped))
             return;
         HideOverlay();
         design_.New();
     });
     forward(AddAction(projekt, "FileOpen", "Öffnen", "Ctrl+O", nullptr), [this, afterTable] {
-        if (!MayLeaveDesign(false))
+        if (!MayLeaveDesign(DesignLeaving::Dropped))
             return;
         HideOverlay();
         design_.Open();
@@ -405,7 +405,7 @@ void Tform_paint::FileExitExecute() { close(); }
 
 // Every way of closing the editor but "Übernehmen" ends here.
 void Tform_paint::reject() {
-    if (!MayLeaveDesign(true))
+    if (!MayLeaveDesign(DesignLeaving::EditorCloses))
         return;
     done(ResultCancel);
 }

@@ -5,6 +5,7 @@
 // TDesign. Mouse work (rubber band, selection, overlay drag, polygon corners, text position,
 // panel drag) runs as state kept between mouse events; no command waits in an event loop.
 #include "designer/DesignObjects.h"
+#include "designer/DesignQuestions.h"
 #include "designer/EditorGeometry.h"
 
 #include <QDialog>
@@ -110,6 +111,11 @@ public:
     double ScreenFactor = 1;
     bool ProjectChanged = false;
     bool FirstActivationDone = false;
+
+    // Before Fraxilon ends: a design changed since it was last saved, still held after the
+    // editor closed, is asked for as the editor asks ("Ja" saves it as "Speichern" does). False
+    // when the user stays.
+    bool MayEndProgram() { return MayLeaveDesign(DesignLeaving::ProgramEnds); }
 
     // Activation, results and the project.
     void FormActivate();
@@ -226,9 +232,9 @@ private:
     bool SettleSelectedEdits();
     // Before the design is saved, exported, printed or taken over.
     bool SettleAllEdits();
-    // Before a changed design is dropped (New, Open) or the editor closes: "Ja" saves and goes
-    // on only when the save completed, "Nein" goes on, "Abbrechen" stops.
-    bool MayLeaveDesign(bool closing);
+    // Before a changed design is dropped (New, Open), the editor closes or Fraxilon ends: "Ja"
+    // saves and goes on only when the save completed, "Nein" goes on, "Abbrechen" stops.
+    bool MayLeaveDesign(DesignLeaving leaving);
     // Save or Save As, the edits not taken over settled first; true when the file was written.
     bool SaveDesign(bool asNewName);
     void Render();

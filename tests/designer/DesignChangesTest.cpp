@@ -106,11 +106,11 @@ TEST_F(DesignChanges, QuestionsNameTheObjectsAndTheDesign) {
     EXPECT_NE(many.find("Objekt 1 (Ellipse), Objekt 2"), std::string::npos) << many;
     EXPECT_NE(many.find(" und 2 weiteren Objekten sind noch nicht"), std::string::npos) << many;
 
-    EXPECT_EQ(DesignChangedQuestion(*design, false),
+    EXPECT_EQ(DesignChangedQuestion(*design, DesignLeaving::Dropped),
               "Das Design ist noch nicht gespeichert. Soll es gespeichert werden, bevor es "
               "verworfen wird?");
     design->SaveDialogFileName = "/tmp/Schild.fxn";
-    EXPECT_EQ(DesignChangedQuestion(*design, true),
+    EXPECT_EQ(DesignChangedQuestion(*design, DesignLeaving::EditorCloses),
               "Das Design „/tmp/Schild.fxn“ wurde seit dem Öffnen oder Speichern geändert. Soll "
               "es gespeichert werden, bevor der Editor geschlossen wird?");
 }
