@@ -439,23 +439,6 @@ protected:
         form1->load_cncClick();
         ASSERT_EQ(form1->Memo1->Lines().Count(), 3u);
     }
-    // The design editor from the "Layout" button; the script plays the user's part.
-    void RunEditor(const std::function<void(Tform_paint&)>& script) {
-        form1->SetShowModal([&](QDialog& dialog) {
-            auto& editor = static_cast<Tform_paint&>(dialog);
-            editor.show();
-            script(editor);
-            editor.hide();
-        });
-        form1->text_bearbeiten->click();
-    }
-    static void DrawRectangle(Tform_paint& editor) {
-        qobject_cast<QToolButton*>(editor.Control("Form_rechteck"))->click();
-        editor.FormMouseDown(Qt::LeftButton, 203, 101);
-        editor.FormMouseMove(450, 300, true);
-        editor.FormMouseUp(Qt::LeftButton, 602, 404);
-        ASSERT_EQ(editor.Design().FensterAnzahl, 1);
-    }
     // A rectangle drawn and taken over with "Übernehmen": it becomes the picture.
     void TakeOverDesign() {
         RunEditor([](Tform_paint& editor) {
