@@ -757,6 +757,7 @@ TEST_F(DesignEditor, NewDesignIsUntitled) {
     ASSERT_EQ(services.fileDialogs, std::vector<std::string>{"save"});
     EXPECT_EQ(services.fileRequests[0].title, "Projekt speichern");
     EXPECT_EQ(services.fileRequests[0].fileName, "");
+    EXPECT_EQ(services.fileRequests[0].initialDir, dir.path().toStdString()) << "the folder of the design before";
     EXPECT_EQ(FileLines(opened).size(), 21u) << "the opened file keeps its two objects";
     services.answers = {mrCancel};
     form->Action("FileExit")->trigger();
