@@ -24,7 +24,6 @@ public:
     std::optional<std::string> OpenFileName(const FileDialogRequest&) override { return std::nullopt; }
     std::optional<std::string> SaveFileName(const FileDialogRequest&) override { return std::nullopt; }
     bool PrintDialog(QPrinter&) override { return false; }
-    bool PrinterSetupDialog(QPrinter&) override { return false; }
     void ShowHelp(const std::string&, const std::string&) override {}
     void Beep() override {}
     bool ShellOpen(const std::string&) override { return false; }

@@ -130,7 +130,8 @@ QAction* Tform_paint::AddAction(QMenu* menu, const char* name, const char* capti
 }
 
 void Tform_paint::BuildMenus() {
-    // Where two commands share a key, the first of them in the menus keeps it.
+    // Where two commands share a key, the first of them in the menus keeps it; Ctrl+X cuts,
+    // as on every desktop, rather than open the "Fenster" menu.
     QMenu* projekt = MainMenu1->addMenu(Q("Projekt"));
     auto forward = [this](QAction* a, std::function<void()> f) {
         connect(a, &QAction::triggered, this, [f = std::move(f)] { f(); });
@@ -144,13 +145,13 @@ void Tform_paint::BuildMenus() {
     // What would drop a changed design asks first; what writes, prints or redraws the design
     // from its lines asks first about edits not taken over.
     forward(AddAction(projekt, "FileNew", "Neu", "Ctrl+N", nullptr), [this] {
-        if (!MayLeaveDesign(false))
+        if (!MayLeaveDesign(DesignLeaving::Dropped))
             return;
         HideOverlay();
         design_.New();
     });
     forward(AddAction(projekt, "FileOpen", "Öffnen", "Ctrl+O", nullptr), [this, afterTable] {
-        if (!MayLeaveDesign(false))
+        if (!MayLeaveDesign(DesignLeaving::Dropped))
             return;
         HideOverlay();
         design_.Open();
@@ -168,9 +169,9 @@ void Tform_paint::BuildMenus() {
             FileExportExecute(design_, ClientWidth(), ClientHeight());
     });
 
-    fensterMenu_ = MainMenu1->addMenu(Q("Fenster"));
-    fensterMenu_->setObjectName(QStringLiteral("Fenster1"));
-    QMenu* bearbeiten = fensterMenu_->addMenu(Q("Bearbeiten"));
+    QMenu* fenster = MainMenu1->addMenu(Q("Fenster"));
+    fenster->setObjectName(QStringLiteral("Fenster1"));
+    QMenu* bearbeiten = fenster->addMenu(Q("Bearbeiten"));
     forward(AddAction(bearbeiten, "Form_Klonen", "Klonen", "Ctrl+K", nullptr), [this, afterTable] {
         if (!SettleSelectedEdits())
             return;
@@ -204,7 +205,7 @@ void Tform_paint::BuildMenus() {
     });
     forward(AddAction(bearbeiten, "Fenstertiefe", "Fenstertiefe ", "", nullptr),
             [this] { FieldChanged("Form_tiefe"); });
-    QMenu* erzeugen = fensterMenu_->addMenu(Q("Erzeugen"));
+    QMenu* erzeugen = fenster->addMenu(Q("Erzeugen"));
     AddAction(erzeugen, "Markierzeiger", "Markierzeiger", "Esc", &Tform_paint::MarkierzeigerExecute);
     AddAction(erzeugen, "ObjectsPolygon", "Polygon Fenster", "", &Tform_paint::ObjectsPolygonExecute);
     AddAction(erzeugen, "ObjectsRectangle", "Rechteckes Fenster", "Ctrl+R",
@@ -214,14 +215,10 @@ void Tform_paint::BuildMenus() {
     AddAction(erzeugen, "ObjectsTriangle", "Dreieck", "", &Tform_paint::ObjectsTriangleExecute);
     AddAction(erzeugen, "ObjectsEllipse", "Ellipse / Kreisförmiges Fenster", "Ctrl+E",
               &Tform_paint::ObjectsEllipseExecute);
-    // The "Fenster" menu's own key opens it.
-    forward(AddAction(nullptr, "FensterKey", "Fenster", "Ctrl+X", nullptr), [this] {
-        MainMenu1->setActiveAction(fensterMenu_->menuAction());
-    });
 
     QMenu* bilder = MainMenu1->addMenu(Q("Bilder"));
     AddAction(bilder, "Bildhochladen", "Bild hochladen", "", &Tform_paint::PictureExecute);
-    forward(AddAction(bilder, "GraphicCut", "Ausschneiden", "", nullptr), [this, afterTable] {
+    forward(AddAction(bilder, "GraphicCut", "Ausschneiden", "Ctrl+X", nullptr), [this, afterTable] {
         if (!SettleSelectedEdits())
             return;
         HideOverlay();
@@ -336,11 +333,7 @@ void Tform_paint::FormActivate() {
         if (FclFontComboBox1->count() > 0)
             FclFontComboBox1->setCurrentIndex(0);
         Write("Font_size", 22);
-        FclFontComboBox1->SelectFont(QStringLiteral("Arial"));
-        // Where Arial is not installed under its own name, the font the system draws for it
-        // (a metric-compatible family) stands in, so new objects do not start in a random font.
-        if (FclFontComboBox1->GetFontName().compare(QStringLiteral("Arial"), Qt::CaseInsensitive) != 0)
-            FclFontComboBox1->SelectFont(QFontInfo(QFont(QStringLiteral("Arial"))).family());
+        SelectStartFont();
         GridStep = 5;
         Write("Step", GridStep);
         canvas_->SetGridStep(GridStep);
@@ -358,6 +351,14 @@ void Tform_paint::FormActivate() {
         HideOverlay();
 }
 
+void Tform_paint::SelectStartFont() {
+    FclFontComboBox1->SelectFont(QStringLiteral("Arial"));
+    // Where Arial is not installed under its own name, the font the system draws for it
+    // (a metric-compatible family) stands in, so new objects do not start in a random font.
+    if (FclFontComboBox1->GetFontName().compare(QStringLiteral("Arial"), Qt::CaseInsensitive) != 0)
+        FclFontComboBox1->SelectFont(QFontInfo(QFont(QStringLiteral("Arial"))).family());
+}
+
 void Tform_paint::PlaceFrame() {
     QRect screen(QPoint(0, 0), screenSize_);
     QRect available = screenAvailable_.isEmpty() ? screen : screenAvailable_;
@@ -366,25 +367,20 @@ void Tform_paint::PlaceFrame() {
             screen = s->geometry();
             available = s->availableGeometry();
         }
-    // Before the window manager has framed this window its frame is not known and a position
+    // Until the window manager has framed this window, its frame is not known and a position
     // is taken as the client area's: the frame of another framed window of the program stands
     // in, and the window is placed again once its own frame is known.
     const QWindow* own = windowHandle();
-    const QMargins ownFrame = own ? own->frameMargins() : QMargins();
-    QMargins frame = ownFrame;
-    if (own && frame.isNull())
-        for (const QWindow* w : QGuiApplication::topLevelWindows())
-            if (w != own && w->isVisible() && !w->frameMargins().isNull()) {
-                frame = w->frameMargins();
-                break;
-            }
-    const QPoint p = EditorFramePosition(
-        screen, available, size() + QSize(frame.left() + frame.right(), frame.top() + frame.bottom()));
-    if (own && ownFrame.isNull())
-        move(p + QPoint(frame.left(), frame.top()));
-    else
-        move(p);
-    framePending_ = own && ownFrame.isNull();
+    QMargins standIn;
+    for (const QWindow* w : QGuiApplication::topLevelWindows())
+        if (w != own && w->isVisible() && FrameMarginsKnown(w->frameMargins())) {
+            standIn = w->frameMargins();
+            break;
+        }
+    const EditorPlacement placed =
+        PlaceEditorWindow(screen, available, size(), own ? own->frameMargins() : QMargins(), standIn);
+    move(placed.position);
+    framePending_ = own && placed.framePending;
 }
 
 bool Tform_paint::event(QEvent* event) {
@@ -393,7 +389,7 @@ bool Tform_paint::event(QEvent* event) {
     // window is moved into its frame or first activated.
     const QEvent::Type type = event->type();
     if (framePending_ && (type == QEvent::Move || type == QEvent::WindowActivate) && windowHandle() &&
-        !windowHandle()->frameMargins().isNull())
+        FrameMarginsKnown(windowHandle()->frameMargins()))
         PlaceFrame();
     return done;
 }
@@ -409,7 +405,7 @@ void Tform_paint::FileExitExecute() { close(); }
 
 // Every way of closing the editor but "Übernehmen" ends here.
 void Tform_paint::reject() {
-    if (!MayLeaveDesign(true))
+    if (!MayLeaveDesign(DesignLeaving::EditorCloses))
         return;
     done(ResultCancel);
 }

@@ -5,6 +5,7 @@
 // TDesign. Mouse work (rubber band, selection, overlay drag, polygon corners, text position,
 // panel drag) runs as state kept between mouse events; no command waits in an event loop.
 #include "designer/DesignObjects.h"
+#include "designer/DesignQuestions.h"
 #include "designer/EditorGeometry.h"
 
 #include <QDialog>
@@ -111,6 +112,11 @@ public:
     bool ProjectChanged = false;
     bool FirstActivationDone = false;
 
+    // Before Fraxilon ends: a design changed since it was last saved, still held after the
+    // editor closed, is asked for as the editor asks ("Ja" saves it as "Speichern" does). False
+    // when the user stays.
+    bool MayEndProgram() { return MayLeaveDesign(DesignLeaving::ProgramEnds); }
+
     // Activation, results and the project.
     void FormActivate();
     void Zurck1Click();
@@ -159,6 +165,7 @@ public:
     DesignFieldValues Fields() override;
     void ProjectLoaded() override;
     void ProjectNameChanged(const std::string& name) override;
+    void ShowNewDesign() override;
     void ImageChanged(int slot) override;
     void TableChanged() override;
 
@@ -198,6 +205,10 @@ private:
     void Write(std::string_view field, double value);
     double FieldOr(std::string_view field, double fallback) const;
 
+    // The fields of an object show a record (the shape tools excepted).
+    void ShowObjectFields(const TFensterData& record);
+    // The font box on Arial, or on the family the system draws for it.
+    void SelectStartFont();
     // Puts the window, frame included, centred near the top of its screen and wholly on it.
     void PlaceFrame();
     void ShowPanelTab(const char* tab);
@@ -221,9 +232,9 @@ private:
     bool SettleSelectedEdits();
     // Before the design is saved, exported, printed or taken over.
     bool SettleAllEdits();
-    // Before a changed design is dropped (New, Open) or the editor closes: "Ja" saves and goes
-    // on only when the save completed, "Nein" goes on, "Abbrechen" stops.
-    bool MayLeaveDesign(bool closing);
+    // Before a changed design is dropped (New, Open), the editor closes or Fraxilon ends: "Ja"
+    // saves and goes on only when the save completed, "Nein" goes on, "Abbrechen" stops.
+    bool MayLeaveDesign(DesignLeaving leaving);
     // Save or Save As, the edits not taken over settled first; true when the file was written.
     bool SaveDesign(bool asNewName);
     void Render();
@@ -276,5 +287,4 @@ private:
     QButtonGroup* alignTools_ = nullptr;
     TFclSpinner* spinners_[3] = {};
     QRadioButton* steps_[3][3] = {};
-    QMenu* fensterMenu_ = nullptr;
 };

@@ -89,36 +89,43 @@ void Tform_paint::WriteDatatofield() {
     Links_taste->setChecked(true);
     if (const TFensterRec* r = design_.Selected()) {
         SetAllUp(shapeTools_);
-        Write("Form_neck", r->Neck);
-        Write("Form_tiefe", r->FormTiefe);
-        Write("Form_Radius", r->Radius);
-        Write("Form_winkel", r->FormWinkel);
-        Write("Form_PosX", r->PosX);
-        Write("Form_PosY", r->PosY);
-        Write("Form_Laenge", r->Laenge);
-        Write("Form_Breite", r->Breite);
-        bmpname->setText(QString::fromStdString(r->PictureName));
         if (const char* tool = ShapeToolOf(r->Typ))
             findChild<QToolButton*>(QString::fromLatin1(tool))->setChecked(true);
-        Form_Transp->setChecked(r->Transparent == '2');
-        Edit2->setText(QString::fromStdString(r->TextString));
-        FclFontComboBox1->SelectFont(QString::fromStdString(r->FontName));
-        Write("Font_size", r->FontSize);
-        btnBoldface->setChecked(r->Bold == '2');
-        btnItalic->setChecked(r->Italic == '2');
-        btnUnderline->setChecked(r->Underline == '2');
-        SetAllUp(alignTools_);
-        if (r->Align == '1')
-            Links_taste->setChecked(true);
-        else if (r->Align == '2')
-            Center_taste->setChecked(true);
-        else if (r->Align == '3')
-            rechts_taste->setChecked(true);
-        Write("text_winkel", r->TextWinkel);
-        Write("Text_Tiefe", r->TextTiefe);
-        Write("Text_PosX", r->TextPosX);
-        Write("Text_PosY", r->TextPosY);
+        ShowObjectFields(*r);
     }
+    showing_ = was;
+}
+
+void Tform_paint::ShowObjectFields(const TFensterData& r) {
+    const bool was = showing_;
+    showing_ = true;
+    Write("Form_neck", r.Neck);
+    Write("Form_tiefe", r.FormTiefe);
+    Write("Form_Radius", r.Radius);
+    Write("Form_winkel", r.FormWinkel);
+    Write("Form_PosX", r.PosX);
+    Write("Form_PosY", r.PosY);
+    Write("Form_Laenge", r.Laenge);
+    Write("Form_Breite", r.Breite);
+    bmpname->setText(QString::fromStdString(r.PictureName));
+    Form_Transp->setChecked(r.Transparent == '2');
+    Edit2->setText(QString::fromStdString(r.TextString));
+    FclFontComboBox1->SelectFont(QString::fromStdString(r.FontName));
+    Write("Font_size", r.FontSize);
+    btnBoldface->setChecked(r.Bold == '2');
+    btnItalic->setChecked(r.Italic == '2');
+    btnUnderline->setChecked(r.Underline == '2');
+    SetAllUp(alignTools_);
+    if (r.Align == '1')
+        Links_taste->setChecked(true);
+    else if (r.Align == '2')
+        Center_taste->setChecked(true);
+    else if (r.Align == '3')
+        rechts_taste->setChecked(true);
+    Write("text_winkel", r.TextWinkel);
+    Write("Text_Tiefe", r.TextTiefe);
+    Write("Text_PosX", r.TextPosX);
+    Write("Text_PosY", r.TextPosY);
     showing_ = was;
 }
 
@@ -171,6 +178,13 @@ void Tform_paint::ReadDataFromfield() {
 // ---- the design core's host
 
 void Tform_paint::ShowRecord(const TFensterData*) { WriteDatatofield(); }
+
+void Tform_paint::ShowNewDesign() {
+    WriteDatatofield();
+    // The tools stay as they are; the fields show what the editor starts with.
+    ShowObjectFields(DesignHost::DefaultShown());
+    SelectStartFont();
+}
 
 DesignFieldValues Tform_paint::Fields() {
     DesignFieldValues v;

@@ -332,7 +332,7 @@ QGridLayout* Tform_paint::BuildTexteTab(QWidget* page) {
             TextPositionEnd();
     });
     alignRow->addWidget(Text_einfuegen);
-    QToolButton* clear = AddTool(page, "TextLoeschenButton", "Text loeschen", "Text loeschen");
+    QToolButton* clear = AddTool(page, "TextLoeschenButton", "Text löschen", "Text löschen");
     connect(clear, &QToolButton::clicked, this, [this] { Action("Text_loeschen")->trigger(); });
     alignRow->addWidget(clear);
     alignRow->addStretch(1);

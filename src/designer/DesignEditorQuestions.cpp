@@ -1,8 +1,9 @@
 // The design editor's questions before anything the user made is dropped: the edits of an
 // object not yet taken over with "Übernehmen", before the selection moves on, the object is
 // copied or drawn afresh, or the design is saved, printed, exported or taken over; and a design
-// changed since it was opened or saved, before New, Open or closing. The design core says what
-// is not kept yet; this side asks and carries out the answer.
+// changed since it was opened or saved, before New, Open, closing the editor or ending
+// Fraxilon. The design core says what is not kept yet; this side asks and carries out the
+// answer.
 #include "designer/DesignEditor.h"
 
 #include "designer/DesignQuestions.h"
@@ -56,10 +57,10 @@ bool Tform_paint::SettleSelectedEdits() {
 
 bool Tform_paint::SettleAllEdits() { return SettleEdits(design_.SlotsWithUncommittedEdits()); }
 
-bool Tform_paint::MayLeaveDesign(bool closing) {
+bool Tform_paint::MayLeaveDesign(DesignLeaving leaving) {
     if (!design_.ChangedSinceKept())
         return true;
-    switch (MessageDlg(DesignChangedQuestion(design_, closing), mtWarning, mbYesNoCancel)) {
+    switch (MessageDlg(DesignChangedQuestion(design_, leaving), mtWarning, mbYesNoCancel)) {
     case mrYes: return SaveDesign(false);
     case mrNo: return true;
     default: return false;

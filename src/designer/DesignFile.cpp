@@ -140,7 +140,14 @@ void TDesign::New() {
     ResetDocumentAndTable();
     keptDocument_.clear();
     reportedPictures_.clear();
-    host_->ShowRecord(nullptr);
+    // Untitled: nothing may write the new design over the file last opened or saved.
+    const std::string& last = OpenDialogFileName.empty() ? SaveDialogFileName : OpenDialogFileName;
+    if (!last.empty())
+        folder_ = QFileInfo(QString::fromStdString(last)).absolutePath().toStdString();
+    SaveDialogFileName.clear();
+    OpenDialogFileName.clear();
+    ShowProjectName("");
+    host_->ShowNewDesign();
     host_->TableChanged();
 }
 
@@ -150,6 +157,8 @@ bool TDesign::Open() {
     request.filter = kDesignFilter;
     request.defaultExt = "fxn";
     request.fileName = OpenDialogFileName;
+    if (request.fileName.empty())
+        request.initialDir = folder_;
     const auto name = Services().OpenFileName(request);
     if (!name)
         return false;
@@ -282,25 +291,24 @@ bool TDesign::SaveToFile(const std::string& path) {
     return true;
 }
 
-static std::optional<std::string> AskSaveName(const std::string& current) {
+// The save dialog, on the current name or, without one, in the given folder.
+static std::optional<std::string> AskSaveName(const std::string& current, const std::string& folder) {
     FileDialogRequest request;
     request.title = "Projekt speichern";
     request.filter = kDesignFilter;
     request.defaultExt = "fxn";
     request.fileName = current;
+    if (current.empty())
+        request.initialDir = folder;
     return Services().SaveFileName(request);
 }
 
 bool TDesign::Save() {
-    std::string name(Trim(SaveDialogFileName));
-    if (name.empty()) {
-        // No name yet: ask for one rather than writing "Untitled" into the working folder.
-        const auto chosen = AskSaveName("");
-        if (!chosen || Trim(*chosen).empty())
-            return false;
-        name = std::string(Trim(*chosen));
-        SaveDialogFileName = name;
-    }
+    const std::string name(Trim(SaveDialogFileName));
+    // An untitled design is named as Save As names it, rather than written as "Untitled" into
+    // the working folder.
+    if (name.empty())
+        return SaveAs();
     if (!SaveToFile(name))
         return false;
     OpenDialogFileName = name;
@@ -308,7 +316,7 @@ bool TDesign::Save() {
 }
 
 bool TDesign::SaveAs() {
-    const auto chosen = AskSaveName(SaveDialogFileName);
+    const auto chosen = AskSaveName(SaveDialogFileName, folder_);
     if (!chosen || Trim(*chosen).empty())
         return false;
     // A name the design could not be written under does not become its name.

@@ -102,6 +102,9 @@ public:
     virtual void ProjectLoaded() {}
     // The label projectname shows a file name.
     virtual void ProjectNameChanged(const std::string& /*name*/) {}
+    // A new design: the fields show no object, as when the editor first starts (a rectangle in
+    // Arial 22, everything else at its start value).
+    virtual void ShowNewDesign() { shown = DefaultShown(); }
     // The image of slot `slot` has new bounds, flags or pixels (after a render or an outline).
     virtual void ImageChanged(int /*slot*/) {}
     // Objects were added, removed, reordered or replaced (New, Open, delete, front, back,
@@ -201,7 +204,8 @@ public:
     // First activation of the editor: no objects, the clipboard's text depth 20, size 22.
     void FirstActivation();
 
-    // New: empties the document and the table; project values and the clipboard stay.
+    // New: empties the document and the table, and the design has no name (Save asks for one);
+    // project values and the clipboard stay.
     void New();
     // Open through the open dialog; false when cancelled or the file is refused.
     bool Open();
@@ -295,4 +299,7 @@ private:
     DesignDrawingObserver* observer_ = nullptr;
     DesignDrawing* drawing_ = nullptr;  // the drawing under way, if any
     std::string projectName_;           // the name the window shows
+    // The folder of the design last opened or saved: where the file dialogs of a new design
+    // start.
+    std::string folder_;
 };

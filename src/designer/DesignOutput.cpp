@@ -51,7 +51,8 @@ bool FilePrintExecute(TDesign& design, int clientWidth, int clientHeight) {
     if (design.FensterAnzahl < 1)
         return false;
     QPrinter& printer = Printer();
-    if (!Services().PrinterSetupDialog(printer))
+    // The print dialog: the user picks the printer (or a PDF file) the page goes to.
+    if (!Services().PrintDialog(printer))
         return false;
     const std::optional<TBitmap> composed = ComposeClient(design, clientWidth, clientHeight);
     if (!composed)

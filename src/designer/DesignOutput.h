@@ -12,7 +12,7 @@
 // written (a message then).
 bool FileExportExecute(TDesign& design, int clientWidth, int clientHeight);
 
-// Print: with at least one object, the printer set-up; the composed client-sized bitmap drawn
+// Print: with at least one object, the print dialog; the composed client-sized bitmap drawn
 // unscaled in the middle of the page. Nothing is printed when the drawing is cancelled.
 bool FilePrintExecute(TDesign& design, int clientWidth, int clientHeight);
 

@@ -46,7 +46,9 @@ std::string UncommittedEditsQuestion(const TDesign& design, const std::vector<in
     std::vector<std::string> names;
     for (std::size_t i = 0; i < objects.size() && i < kNamed; ++i)
         names.push_back(ObjectName(design, objects[i]));
-    if (objects.size() > kNamed)
+    if (objects.size() == kNamed + 1)
+        names.push_back("einem weiteren Objekt");
+    else if (objects.size() > kNamed + 1)
         names.push_back(std::to_string(objects.size() - kNamed) + " weiteren Objekten");
     std::string list;
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -59,12 +61,17 @@ std::string UncommittedEditsQuestion(const TDesign& design, const std::vector<in
            "Mit „Nein“ werden sie verworfen.";
 }
 
-std::string DesignChangedQuestion(const TDesign& design, bool closing) {
+std::string DesignChangedQuestion(const TDesign& design, DesignLeaving leaving) {
     const std::string_view name = Trim(design.SaveDialogFileName);
     std::string text = name.empty() ? "Das Design ist noch nicht gespeichert."
                                     : "Das Design „" + std::string(name) +
                                           "“ wurde seit dem Öffnen oder Speichern geändert.";
-    text += closing ? " Soll es gespeichert werden, bevor der Editor geschlossen wird?"
-                    : " Soll es gespeichert werden, bevor es verworfen wird?";
+    switch (leaving) {
+    case DesignLeaving::Dropped: return text + " Soll es gespeichert werden, bevor es verworfen wird?";
+    case DesignLeaving::EditorCloses:
+        return text + " Soll es gespeichert werden, bevor der Editor geschlossen wird?";
+    case DesignLeaving::ProgramEnds:
+        return text + " Soll es gespeichert werden, bevor Fraxilon beendet wird?";
+    }
     return text;
 }

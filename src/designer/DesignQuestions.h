@@ -12,6 +12,11 @@ std::string ObjectName(const TDesign& design, int slot);
 // Whether the edits of the objects in objects are to be taken over ("Ja" takes them over, "Nein"
 // drops them).
 std::string UncommittedEditsQuestion(const TDesign& design, const std::vector<int>& objects);
-// Whether a changed design is to be saved before it is dropped (New, Open) or before the
-// editor closes.
-std::string DesignChangedQuestion(const TDesign& design, bool closing);
+// What is about to happen to a changed design.
+enum class DesignLeaving {
+    Dropped,       // New or Open replaces it
+    EditorCloses,  // the editor closes and keeps it
+    ProgramEnds,   // Fraxilon ends
+};
+// Whether a changed design is to be saved first.
+std::string DesignChangedQuestion(const TDesign& design, DesignLeaving leaving);

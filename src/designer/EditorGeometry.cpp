@@ -37,6 +37,21 @@ QPoint EditorFramePosition(const QRect& screen, const QRect& available, QSize fr
     return FramePositionOnScreen(available, wanted, frame);
 }
 
+bool FrameMarginsKnown(const QMargins& m) {
+    return !m.isNull() && m.left() >= 0 && m.top() >= 0 && m.right() >= 0 && m.bottom() >= 0;
+}
+
+EditorPlacement PlaceEditorWindow(const QRect& screen, const QRect& available, QSize client,
+                                  const QMargins& own, const QMargins& standIn) {
+    const bool known = FrameMarginsKnown(own);
+    const QMargins frame = known ? own : FrameMarginsKnown(standIn) ? standIn : QMargins();
+    const QPoint at = EditorFramePosition(
+        screen, available, client + QSize(frame.left() + frame.right(), frame.top() + frame.bottom()));
+    if (known)
+        return {at, false};
+    return {at + QPoint(frame.left(), frame.top()), true};
+}
+
 int Snap(int v, int step) { return step < 1 ? v : (v / step) * step; }
 
 OverlayEdges EdgesAt(int x, int y, int width, int height) {

@@ -3,6 +3,7 @@
 // shape on the screen, snapping to the grid, the overlay's edge flags and its drag (move and
 // resize in whole grid steps, never negative), the spinners' wrapping step and the place of the
 // window's frame.
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -24,6 +25,23 @@ EditorClientSize ClientSizeFor(double length, double width, int screenWidth, int
 // keeps its bottom and right edges inside the available area (the screen less task bars), yet
 // never above or left of that area, so the title bar always stays reachable.
 QPoint EditorFramePosition(const QRect& screen, const QRect& available, QSize frame);
+
+// Whether frame margins are those of a frame the window manager has finished: none while it
+// has not framed the window yet, and a side below zero while it is still making the frame (a
+// reparenting window manager briefly shows a frame smaller than the window).
+bool FrameMarginsKnown(const QMargins& margins);
+
+// Where the editor's window is moved to (QWidget::move), given the margins of its own frame
+// and those of another framed window of the program. With its own frame known, the frame's
+// place (EditorFramePosition); else the client area's place inside the frame the other window
+// has (none when that is not known either), and the window is to be placed again once its own
+// frame is known.
+struct EditorPlacement {
+    QPoint position;
+    bool framePending = false;
+};
+EditorPlacement PlaceEditorWindow(const QRect& screen, const QRect& available, QSize client,
+                                  const QMargins& own, const QMargins& standIn);
 
 // (v div step) * step, the division truncating toward zero; a step below 1 leaves v.
 int Snap(int v, int step);

@@ -63,6 +63,9 @@ QColor Complement(const QColor& c) { return QColor::fromRgb(~c.rgb() | 0xFF00000
 constexpr const char* kStartFailed =
     "Initialization file not found. Program aborted.\n\rInitialisierungsdatei nicht gefunden. "
     "Programm abgebrochen.";
+constexpr const char* kRunProgramNotSaved =
+    "Das erstellte Programm wurde noch nicht gespeichert. Soll es gespeichert werden, bevor Fraxilon "
+    "beendet wird?";
 
 }  // namespace
 
@@ -415,21 +418,30 @@ void Tform1::FormActivate() {
 
 void Tform1::FormCloseQuery(bool& CanClose) {
     CanClose = true;
-    if (!Memo1->Modified()) return;
-    switch (ShowFileMessage(MsgSaveBeforeExit, 'Y')) {
-        case mrYes:
-            prg_speichernClick();
-            CanClose = !Memo1->Modified();  // a completed save clears the mark
-            break;
-        case mrNo: CanClose = true; break;
-        default: CanClose = false; break;
+    if (Memo1->Modified()) {
+        CanClose = MayDiscardProgram();
+    } else if (programFromRun_ && !Main.ProgramSaved && Memo1->Lines().Count() > 0) {
+        switch (MessageDlg(kRunProgramNotSaved, mtWarning, mbYesNoCancel)) {
+            case mrYes:
+                prg_speichernClick();
+                CanClose = Main.ProgramSaved;  // set by a completed save
+                break;
+            case mrNo: break;
+            default: CanClose = false; break;
+        }
     }
+    if (CanClose && form_paint) CanClose = form_paint->MayEndProgram();
 }
 
 bool Tform1::MayDiscardProgram() {
-    bool proceed = true;
-    FormCloseQuery(proceed);
-    return proceed;
+    if (!Memo1->Modified()) return true;
+    switch (ShowFileMessage(MsgSaveBeforeExit, 'Y')) {
+        case mrYes:
+            prg_speichernClick();
+            return !Memo1->Modified();  // a completed save clears the mark
+        case mrNo: return true;
+        default: return false;
+    }
 }
 
 void Tform1::FormClose() {

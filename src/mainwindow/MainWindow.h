@@ -63,9 +63,14 @@ public:
     void FormActivate();
     bool Activated() const { return activated_; }
     // The close question; CanClose comes in as the caller's value and goes out as the answer.
+    // Without a clipboard manager nothing of the program outlives the process, so it asks, in
+    // turn, for the program when its text was edited or it was made and never saved, and for
+    // a design changed since it was last saved that the design editor still holds; "Ja" saves
+    // and ends only when the save completed, "Nein" goes on, "Abbrechen" stays.
     void FormCloseQuery(bool& CanClose);
     // Asked before anything empties the editor (a picture, a design, a run, a program file):
-    // the close question when the text was edited. False when the user keeps the program.
+    // the question whether to save first when the text was edited. False when the user keeps
+    // the program.
     bool MayDiscardProgram();
     // Before a command reads the fields: false while an entry is invalid (it is reported).
     bool FieldsReady();
@@ -277,6 +282,7 @@ private:
     WorkBitmapLayout layout_;       // how the last rebuild laid the picture out
     PreviewGeometry shown_;         // what the preview shows
     bool pictureFromDesign_ = false;  // the picture is an imported design, not a file
+    bool programFromRun_ = false;     // a run made the program in the editor (saved or not)
     bool activated_ = false;
     bool terminateRequested_ = false;
     bool exitCaptionGiven_ = false;

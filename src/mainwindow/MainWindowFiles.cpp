@@ -163,6 +163,7 @@ void Tform1::load_cncClick() {
     }
     Memo1->LinesChanged();
     Memo1->SetModified(false);
+    programFromRun_ = false;  // a file holds it
     SetEnabled({prg_speichern, Named("Speichern2")}, true);
     ShowProgramCounts(static_cast<long long>(Memo1->Lines().Count()),
                       static_cast<long long>(Memo1->Lines().TextLength()), true);

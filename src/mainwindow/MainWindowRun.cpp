@@ -113,6 +113,7 @@ void Tform1::PreviewSize(int& width, int& height) {
 
 void Tform1::OnProgramCleared() {
     Memo1->SetModified(false);  // the user has let the old program go
+    programFromRun_ = true;
     Prg_nr->ClearRecentItems();
     SaveDialog1.fileName.clear();
     Memo1->LinesChanged();

@@ -7,7 +7,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPointer>
 #include <QPrinter>
@@ -124,11 +123,6 @@ public:
         dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
         dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
         printer.setCopyCount(1);
-        return dialog.exec() == QDialog::Accepted;
-    }
-
-    bool PrinterSetupDialog(QPrinter& printer) override {
-        QPageSetupDialog dialog(&printer, QApplication::activeWindow());
         return dialog.exec() == QDialog::Accepted;
     }
 

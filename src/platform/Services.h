@@ -68,9 +68,8 @@ public:
     // The chosen file name, or nothing when the user cancels.
     virtual std::optional<std::string> OpenFileName(const FileDialogRequest& request) = 0;
     virtual std::optional<std::string> SaveFileName(const FileDialogRequest& request) = 0;
-    // The print dialog (one copy, no page range) and the printer set-up; false on cancel.
+    // The print dialog (printer choice, one copy, no page range); false on cancel.
     virtual bool PrintDialog(QPrinter& printer) = 0;
-    virtual bool PrinterSetupDialog(QPrinter& printer) = 0;
     // Help at a keyword (an anchor of the HTML help file).
     virtual void ShowHelp(const std::string& helpFile, const std::string& keyword) = 0;
     virtual void Beep() = 0;

@@ -106,13 +106,40 @@ TEST_F(DesignChanges, QuestionsNameTheObjectsAndTheDesign) {
     EXPECT_NE(many.find("Objekt 1 (Ellipse), Objekt 2"), std::string::npos) << many;
     EXPECT_NE(many.find(" und 2 weiteren Objekten sind noch nicht"), std::string::npos) << many;
 
-    EXPECT_EQ(DesignChangedQuestion(*design, false),
+    EXPECT_EQ(DesignChangedQuestion(*design, DesignLeaving::Dropped),
               "Das Design ist noch nicht gespeichert. Soll es gespeichert werden, bevor es "
               "verworfen wird?");
     design->SaveDialogFileName = "/tmp/Schild.fxn";
-    EXPECT_EQ(DesignChangedQuestion(*design, true),
+    EXPECT_EQ(DesignChangedQuestion(*design, DesignLeaving::EditorCloses),
               "Das Design „/tmp/Schild.fxn“ wurde seit dem Öffnen oder Speichern geändert. Soll "
               "es gespeichert werden, bevor der Editor geschlossen wird?");
+}
+
+// Five objects are all named; beyond five, the first five are named and the others counted in
+// the German of their number.
+TEST_F(DesignChanges, TheEditsQuestionCountsTheObjectsItDoesNotName) {
+    for (int i = 0; i < 7; ++i)
+        Add(10 + 50 * i, 10, 40, 30, '4');
+    const std::string five = "Objekt 1 (Ellipse), Objekt 2 (Ellipse), Objekt 3 (Ellipse), Objekt 4 (Ellipse)";
+    const struct {
+        int objects;
+        std::string named;
+    } cases[] = {
+        {2, "Objekt 1 (Ellipse) und Objekt 2 (Ellipse)"},
+        {5, five + " und Objekt 5 (Ellipse)"},
+        {6, five + ", Objekt 5 (Ellipse) und einem weiteren Objekt"},
+        {7, five + ", Objekt 5 (Ellipse) und 2 weiteren Objekten"},
+    };
+    for (const auto& c : cases) {
+        std::vector<int> edited;
+        for (int i = 1; i <= c.objects; ++i)
+            edited.push_back(i);
+        EXPECT_EQ(UncommittedEditsQuestion(*design, edited),
+                  "Die Änderungen an " + c.named +
+                      " sind noch nicht übernommen. Sollen sie übernommen werden?\n"
+                      "Mit „Nein“ werden sie verworfen.")
+            << c.objects << " objects";
+    }
 }
 
 }  // namespace

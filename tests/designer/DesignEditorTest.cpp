@@ -12,6 +12,7 @@
 #include "designer/DesignRender.h"
 #include "generation/MainState.h"
 #include "platform/IntlSource.h"
+#include "platform/Picture.h"
 #include "support/ScriptedServices.h"
 
 #include <QAbstractButton>
@@ -144,6 +145,8 @@ protected:
         services.saveNames.clear();
         services.fileRequests.clear();
         services.fileDialogs.clear();
+        services.printDialogs = 0;
+        services.pdfPath.clear();
     }
     std::string Path(const char* name) const { return dir.filePath(QString::fromUtf8(name)).toStdString(); }
     // The lines of a design file.
@@ -483,29 +486,52 @@ TEST_F(DesignEditor, TabSheetDragMovesThePanel) {
 
 // Every way of leaving an object whose edits are not taken over asks first and names it: "Ja"
 // takes the edits over, "Nein" drops them (the object drawn from its lines again), "Abbrechen"
-// leaves the object selected with its edits and does nothing else.
+// leaves the object selected with its edits and does nothing else. What is copied, printed or
+// exported afterwards is the object as the answer left it.
 TEST_F(DesignEditor, LeavingAnObjectWithEditsAsksFirst) {
+    const std::string exported = Path("export.bmp");
     const struct {
         const char* what;
         std::function<void()> leave;
         int selectedAfter;  // after "Ja" or "Nein"
         int objectsAfter;
-        int copySlot;  // the slot that holds a copy of the object afterwards, or 0
+        int objectAfter;  // the slot of the edited object afterwards, or 0 when it is gone
+        int copySlot;     // the slot that holds a copy of the object afterwards, or 0
+        std::function<TColor()> output = nullptr;  // the object's centre in what was written
     } ways[] = {
         {"another object clicked",
-         [this] { QTest::mousePress(Canvas()->View(2), Qt::LeftButton, {}, {50, 25}); }, 2, 2, 0},
-        {"background pressed to draw", [this] { Band({400, 300}, {500, 400}); }, 0, 2, 0},
-        {"pointer command", [this] { QTest::keyClick(form.get(), Qt::Key_Escape); }, 0, 2, 0},
-        {"copied", [this] { form->Action("GraphicCopy")->trigger(); }, 1, 2, ClipFenster},
-        {"cloned", [this] { form->Action("Form_Klonen")->trigger(); }, 3, 3, 3},
-        {"all redrawn", [this] { form->Action("DrawAll")->trigger(); }, 2, 2, 0},
-        {"new grid", [this] { Tab("Projekt"); Enter("Step", 10); }, 2, 2, 0},
+         [this] { QTest::mousePress(Canvas()->View(2), Qt::LeftButton, {}, {50, 25}); }, 2, 2, 1, 0},
+        {"background pressed to draw", [this] { Band({400, 300}, {500, 400}); }, 0, 2, 1, 0},
+        {"pointer command", [this] { QTest::keyClick(form.get(), Qt::Key_Escape); }, 0, 2, 1, 0},
+        {"copied", [this] { form->Action("GraphicCopy")->trigger(); }, 1, 2, 1, ClipFenster},
+        {"cut", [this] { form->Action("GraphicCut")->trigger(); }, 1, 1, 0, ClipFenster},
+        {"cloned", [this] { form->Action("Form_Klonen")->trigger(); }, 3, 3, 1, 3},
+        {"all redrawn", [this] { form->Action("DrawAll")->trigger(); }, 2, 2, 1, 0},
+        {"new grid", [this] { Tab("Projekt"); Enter("Step", 10); }, 2, 2, 1, 0},
+        {"printed",
+         [this] {
+             services.pdfPath = Path("druck.pdf");
+             form->Action("FilePrint")->trigger();
+         },
+         1, 2, 1, 0},
+        {"exported",
+         [this, exported] {
+             services.saveNames = {exported};
+             form->Action("FileExport")->trigger();
+         },
+         1, 2, 1, 0,
+         [exported] {
+             TPicture picture;
+             picture.LoadFromFile(exported);
+             return picture.Pixels()->PixelAt(60, 35);
+         }},
     };
     for (const auto& w : ways) {
         for (const int answer : {mrYes, mrNo, mrCancel}) {
             const std::string what = std::string(w.what) + ", " + AnswerName(answer);
             StartEditor();
             ResetServices();
+            QFile::remove(QString::fromStdString(exported));
             FirstObjectEdited();
             services.answers = {answer};
             w.leave();
@@ -521,16 +547,24 @@ TEST_F(DesignEditor, LeavingAnObjectWithEditsAsksFirst) {
                 EXPECT_NE(Centre(*Rec(1).Image), clWhite) << what;
                 EXPECT_TRUE(Overlay()->isVisible()) << what;
                 EXPECT_EQ(Overlay()->geometry(), QRect(10, 10, 100, 50)) << what;
+                EXPECT_TRUE(services.fileRequests.empty()) << what << ": no file dialog";
+                EXPECT_EQ(services.printDialogs, 0) << what << ": no print dialog";
                 continue;
             }
             const double depth = answer == mrYes ? 5 : 0;
             EXPECT_EQ(D().AktFenster, w.selectedAfter) << what;
             EXPECT_EQ(D().FensterAnzahl, w.objectsAfter) << what;
             EXPECT_TRUE(D().SlotsWithUncommittedEdits().empty()) << what;
-            EXPECT_DOUBLE_EQ(Rec(1).FormTiefe, depth) << what;
-            EXPECT_EQ(Centre(*Rec(1).Image) == clWhite, answer == mrNo) << what << ": the screen shows the design";
+            if (w.objectAfter) {
+                EXPECT_DOUBLE_EQ(Rec(w.objectAfter).FormTiefe, depth) << what;
+                EXPECT_EQ(Centre(*Rec(w.objectAfter).Image) == clWhite, answer == mrNo)
+                    << what << ": the screen shows the design";
+            }
             if (w.copySlot) {
                 EXPECT_DOUBLE_EQ(Rec(w.copySlot).FormTiefe, depth) << what << ": the copy";
+            }
+            if (w.output) {
+                EXPECT_EQ(w.output() == clWhite, answer == mrNo) << what << ": the file holds the design";
             }
         }
     }
@@ -685,6 +719,63 @@ TEST_F(DesignEditor, ChangedDesignIsAskedForBeforeItIsDropped) {
     form->Action("FileExit")->trigger();
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(services.boxes.empty());
+}
+
+// "Neu" starts an untitled design: nothing shows the name or the values of the design before,
+// "Speichern" asks for a name as "Speichern unter" does (so the file opened keeps its objects),
+// and the question before leaving says the design is not saved yet.
+TEST_F(DesignEditor, NewDesignIsUntitled) {
+    const std::string opened = Path("zwei.fxn");
+    Draw({12, 13}, {113, 64});
+    Draw({202, 103}, {303, 154});
+    Enter("Form_tiefe", 5);
+    form->findChild<QLineEdit*>(QStringLiteral("Edit2"))->setText(QStringLiteral("Tür"));
+    Button("uebernehmen")->click();
+    services.saveNames = {opened};
+    form->Action("FileSaveAs")->trigger();
+    services.openNames = {opened};
+    form->Action("FileOpen")->trigger();
+    ASSERT_EQ(D().FensterAnzahl, 2);
+    ResetServices();
+
+    form->Action("FileNew")->trigger();
+    EXPECT_TRUE(services.boxes.empty()) << "the opened design was unchanged";
+    EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("projectname"))->text(), QString());
+    for (const char* field : {"Form_tiefe", "Form_PosX", "Form_PosY", "Form_Laenge", "Form_Breite"})
+        EXPECT_DOUBLE_EQ(Value(field), 0) << field;
+    EXPECT_EQ(form->findChild<QLineEdit*>(QStringLiteral("Edit2"))->text(), QString());
+    EXPECT_DOUBLE_EQ(Value("Font_size"), 22);
+
+    Draw({402, 203}, {503, 254});
+    ASSERT_EQ(D().FensterAnzahl, 1);
+    EXPECT_DOUBLE_EQ(Rec(1).FormTiefe, 0) << "the new object takes nothing of the last one";
+    EXPECT_EQ(Rec(1).TextString, "");
+
+    // The save dialog, cancelled: nothing is written, and the leave question names no file.
+    services.saveNames = {std::nullopt};
+    form->Action("FileSave")->trigger();
+    ASSERT_EQ(services.fileDialogs, std::vector<std::string>{"save"});
+    EXPECT_EQ(services.fileRequests[0].title, "Projekt speichern");
+    EXPECT_EQ(services.fileRequests[0].fileName, "");
+    EXPECT_EQ(services.fileRequests[0].initialDir, dir.path().toStdString()) << "the folder of the design before";
+    EXPECT_EQ(FileLines(opened).size(), 21u) << "the opened file keeps its two objects";
+    services.answers = {mrCancel};
+    form->Action("FileExit")->trigger();
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes[0].text, "Das Design ist noch nicht gespeichert. Soll es gespeichert werden, "
+                                      "bevor der Editor geschlossen wird?");
+
+    // A name chosen: the new design goes there, and the next "Speichern" asks no more.
+    const std::string named = Path("eins.fxn");
+    services.saveNames = {named};
+    form->Action("FileSave")->trigger();
+    EXPECT_EQ(FileLines(named).size(), 11u);
+    EXPECT_EQ(FileLines(opened).size(), 21u);
+    EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("projectname"))->text().toStdString(), named);
+    Band({402, 303}, {503, 354});
+    form->Action("FileSave")->trigger();
+    EXPECT_EQ(services.fileDialogs.size(), 2u);
+    EXPECT_EQ(FileLines(named).size(), 21u);
 }
 
 // ---- polygon corners
@@ -1038,6 +1129,69 @@ TEST_F(DesignEditor, MenuResults) {
     }
     EXPECT_EQ(Tform_paint::ResultCommit, 1);
     EXPECT_EQ(Tform_paint::ResultCancel, 2);
+}
+
+// "Drucken" runs the print dialog, in which the user picks a printer or a PDF file, and the
+// design goes there; a cancelled dialog prints nothing and says nothing.
+TEST_F(DesignEditor, PrintOffersThePrinters) {
+    Draw({12, 13}, {113, 64});
+    services.pdfPath = Path("layout.pdf");
+    services.printAccepted = false;
+    form->Action("FilePrint")->trigger();
+    EXPECT_EQ(services.printDialogs, 1);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(services.pdfPath)));
+
+    services.printAccepted = true;
+    form->Action("FilePrint")->trigger();
+    EXPECT_EQ(services.printDialogs, 2);
+    EXPECT_TRUE(services.boxes.empty()) << services.boxes[0].text;
+    QFile pdf(QString::fromStdString(services.pdfPath));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5) == "%PDF-");
+}
+
+// Each key that two commands could claim belongs to one of them (two would make Qt run
+// neither): to the one in the menus, but Ctrl+X cuts, as on every desktop. Typed, it cuts the
+// selected object onto the editor's clipboard.
+TEST_F(DesignEditor, SharedKeysBelongToOneCommand) {
+    const struct {
+        const char* key;
+        const char* command;
+    } keys[] = {{"Ctrl+N", "FileNew"},   {"Ctrl+P", "FilePrint"},         {"Ctrl+B", "FileExport"},
+                {"Ctrl+U", "FileSaveAs"}, {"Ctrl+T", "TransparentAction"}, {"Ctrl+X", "GraphicCut"},
+                {"Ctrl+Del", "EditDelete"}};
+    for (const auto& k : keys) {
+        QStringList owners;
+        for (const QAction* a : form->findChildren<QAction*>())
+            if (a->shortcuts().contains(QKeySequence(QString::fromLatin1(k.key))))
+                owners << a->objectName();
+        EXPECT_EQ(owners.join(QStringLiteral(", ")).toStdString(), k.command) << k.key;
+    }
+
+    Draw({12, 13}, {113, 64});
+    Draw({202, 103}, {303, 154});
+    form->activateWindow();
+    QApplication::processEvents();
+    if (QApplication::activeWindow() != form.get())
+        GTEST_SKIP() << "no active window on this platform";
+    QTest::keyClick(form.get(), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(D().FensterAnzahl, 1);
+    EXPECT_DOUBLE_EQ(Rec(ClipFenster).PosX, 200) << "the clipboard holds the cut object";
+}
+
+// The "Texte" tab's button is the menu's "Text löschen": it reads as the menu item, and its
+// click clears the selected object's text.
+TEST_F(DesignEditor, TextClearButtonIsTheMenuCommand) {
+    QAbstractButton* button = Button("TextLoeschenButton");
+    const QString menu = form->Action("Text_loeschen")->text();
+    EXPECT_EQ(menu, QStringLiteral("Text löschen"));
+    EXPECT_EQ(button->text(), menu);
+    EXPECT_EQ(button->toolTip(), menu);
+    Draw({12, 13}, {113, 64});
+    Rec(1).TextString = "Tür";
+    D().WriteObjectLines(1);
+    button->click();
+    EXPECT_EQ(Rec(1).TextString, "");
 }
 
 TEST_F(DesignEditor, EscapeIsThePointerToolNotTheEnd) {

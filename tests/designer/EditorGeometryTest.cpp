@@ -54,6 +54,34 @@ TEST(EditorGeometry, FrameIsCentredNearTheTopAndKeptOnTheFreeArea) {
         EXPECT_EQ(EditorFramePosition(c.screen, c.available, {c.w, c.h}), c.at) << c.what;
 }
 
+// The editor's window, 1440 x 757 inside an openbox frame of (1, 20, 1, 5), on a 1600 x 1000
+// screen: centred across it, its frame's top at 10, whatever the window manager has told of
+// the frame so far. Told nothing, or told of a frame still being made (as openbox does while
+// it reparents a window shown again), the frame of another window stands in and the window is
+// placed again later; placed by such a half-made frame, it stood with its left edge in the
+// middle of the screen and its close box off it.
+TEST(EditorGeometry, WindowIsPlacedByAFinishedFrameOnly) {
+    const QRect screen(0, 0, 1600, 1000);
+    const QMargins openbox(1, 20, 1, 5);
+    const struct {
+        const char* what;
+        QMargins own, standIn;
+        QPoint position;
+        bool pending;
+    } cases[] = {
+        {"framed", openbox, {}, {79, 10}, false},
+        {"not framed yet", {}, openbox, {80, 30}, true},
+        {"frame being made", {0, 0, -1439, -756}, openbox, {80, 30}, true},
+        {"no frame known anywhere", {}, {}, {80, 10}, true},
+        {"the other frame being made too", {}, {0, 0, -1439, -756}, {80, 10}, true},
+    };
+    for (const auto& c : cases) {
+        const EditorPlacement placed = PlaceEditorWindow(screen, screen, {1440, 757}, c.own, c.standIn);
+        EXPECT_EQ(placed.position, c.position) << c.what;
+        EXPECT_EQ(placed.framePending, c.pending) << c.what;
+    }
+}
+
 TEST(EditorGeometry, SnapTruncatesTowardZero) {
     const int cases[][3] = {{0, 5, 0}, {4, 5, 0}, {5, 5, 5}, {13, 5, 10}, {-3, 5, 0}, {-7, 5, -5}, {13, 1, 13},
                             {13, 0, 13}};

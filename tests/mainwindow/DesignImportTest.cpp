@@ -40,23 +40,9 @@ protected:
         form1->Prg_optimieren->setChecked(false);
         paint.SetScreenSize(QSize(1280, 1024));
     }
-    // Runs the editor from the button; the script plays the user's part.
-    void RunEditor(const std::function<void(Tform_paint&)>& script) {
-        form1->SetShowModal([&](QDialog& dialog) {
-            auto& editor = static_cast<Tform_paint&>(dialog);
-            editor.show();
-            script(editor);
-            editor.hide();
-        });
-        form1->text_bearbeiten->click();
-    }
     // A rectangle dragged from (200, 100) to (600, 400), then given a depth of 5 mm.
     static void DrawRectangle(Tform_paint& editor) {
-        qobject_cast<QToolButton*>(editor.Control("Form_rechteck"))->click();
-        editor.FormMouseDown(Qt::LeftButton, 203, 101);
-        editor.FormMouseMove(450, 300, true);
-        editor.FormMouseUp(Qt::LeftButton, 602, 404);
-        ASSERT_EQ(editor.Design().FensterAnzahl, 1);
+        WindowTest::DrawRectangle(editor);
         editor.Field("Form_tiefe")->SetText("5");
     }
 };

@@ -1,5 +1,6 @@
 // The main window's start, first activation, close question and close steps, and the window
 // built from the shipped files.
+#include "effects/FxImage.h"
 #include "mainwindow/Captions.h"
 #include "mainwindow/Startup.h"
 #include "platform/NamedEvent.h"
@@ -397,6 +398,174 @@ TEST_F(MainWindowLife, AMenuClosedWithEscapeLeavesNoHintInTheStatusBar) {
         EXPECT_EQ(form1->Panel7->text().toStdString(), Hint(form1->Named("hor_fraesen")) + " (Alpha=0°)");
         QTest::keyClick(bar, Qt::Key_Escape);  // the bar leaves its keyboard mode
         QApplication::processEvents();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Ending Fraxilon with nothing of the program on a clipboard that outlives it: what the user
+// made and did not save is asked for, in turn, before the process ends.
+class MainWindowEnd : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        CopyShipped();
+        paint.SetScreenSize(QSize(1280, 1024));
+    }
+    // A fresh start: the editor holds an empty design, the main window no program.
+    void StartAgain() {
+        paint.Design().New();
+        ASSERT_TRUE(Start());
+        form1->show();
+        form1->FormActivate();
+        processEnds = 0;
+    }
+    // A program made from a small grey picture.
+    void Generate() {
+        TBitmap picture(4, 3);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 4; ++x) picture.SetPixelAt(x, y, RGB(60 * x, 60 * x, 60 * x));
+        form1->UsePicture(picture);
+        form1->proportion->setChecked(false);
+        form1->wst_l->SetText("4");
+        form1->wst_b->SetText("3");
+        form1->stepX->SetText("1");
+        form1->stepy->SetText("1");
+        form1->Prg_erstellen->click();
+        ASSERT_GT(form1->Memo1->Lines().Count(), 5u);
+    }
+    // The program list of one name in the test's folder.
+    void BuildList(const std::string& name) {
+        form1->prg_anzahl->SetText("1");
+        services.saveNames.push_back(Path(name));
+        form1->listeerstellen->click();
+    }
+    void Load(const std::string& name) {
+        Write(name, "%\r\nG0 X1\r\nG1 Z-1\r\n");
+        services.openNames.push_back(Path(name));
+        form1->load_cncClick();
+        ASSERT_EQ(form1->Memo1->Lines().Count(), 3u);
+    }
+    // A rectangle drawn and taken over with "Übernehmen": it becomes the picture.
+    void TakeOverDesign() {
+        RunEditor([](Tform_paint& editor) {
+            DrawRectangle(editor);
+            editor.Action("Zurck1")->trigger();
+        });
+        ASSERT_TRUE(form1->Picture().Picture().HasGraphic());
+    }
+};
+
+TEST_F(MainWindowEnd, WhatWasMadeAndNotSavedIsAskedForBeforeTheEnd) {
+    const std::string program =
+        "Das erstellte Programm wurde noch nicht gespeichert. Soll es gespeichert werden, bevor Fraxilon "
+        "beendet wird?";
+    const std::string design =
+        "Das Design ist noch nicht gespeichert. Soll es gespeichert werden, bevor Fraxilon beendet wird?";
+    const std::string notSaved = "Es wurde nichts gespeichert";
+    const std::string layout = Path("layout.fxn");
+    const struct {
+        const char* what;
+        std::function<void()> made;
+        std::vector<int> answers;
+        std::vector<std::string> asked;  // the boxes shown at the end, each by its start
+        bool ends;
+        std::vector<std::string> saved = {};  // files written by the answers
+    } cases[] = {
+        {"nothing made", [] {}, {}, {}, true},
+        {"program made; Ja saves it", [this] { Generate(); BuildList("prog"); }, {mrYes}, {program}, true, {"prog"}},
+        {"program made; Ja, but no list to save it under", [this] { Generate(); }, {mrYes, mrOk},
+         {program, notSaved}, false},
+        {"program made; Nein", [this] { Generate(); }, {mrNo}, {program}, true},
+        {"program made; Abbrechen", [this] { Generate(); }, {mrCancel}, {program}, false},
+        {"program made and saved",
+         [this] {
+             Generate();
+             BuildList("prog");
+             form1->prg_speichernClick();
+         },
+         {}, {}, true},
+        {"program loaded", [this] { Load("geladen.nc"); }, {}, {}, true},
+        {"program made, then one loaded",
+         [this] {
+             Generate();
+             Load("geladen.nc");
+         },
+         {}, {}, true},
+        {"design taken over; Ja saves it",
+         [this, layout] {
+             TakeOverDesign();
+             services.saveNames.push_back(layout);
+         },
+         {mrYes}, {design}, true, {"layout.fxn"}},
+        {"design taken over; Ja, the save dialog cancelled",
+         [this] {
+             TakeOverDesign();
+             services.saveNames.push_back(std::nullopt);
+         },
+         {mrYes}, {design}, false},
+        {"design taken over; Nein", [this] { TakeOverDesign(); }, {mrNo}, {design}, true},
+        {"design taken over; Abbrechen", [this] { TakeOverDesign(); }, {mrCancel}, {design}, false},
+        {"design kept by \"Nein\" when the editor closed",
+         [this] {
+             RunEditor([this](Tform_paint& editor) {
+                 DrawRectangle(editor);
+                 services.answers = {mrNo};
+                 editor.Action("FileExit")->trigger();
+                 ASSERT_EQ(services.boxes.size(), 1u);  // the editor's own question
+                 services.boxes.clear();
+             });
+         },
+         {mrNo}, {design}, true},
+        {"design saved, then taken over",
+         [this, layout] {
+             RunEditor([this, layout](Tform_paint& editor) {
+                 DrawRectangle(editor);
+                 services.saveNames.push_back(layout);
+                 editor.Action("FileSaveAs")->trigger();
+                 editor.Action("Zurck1")->trigger();
+             });
+         },
+         {}, {}, true},
+        {"program made from a design taken over; Nein, Nein",
+         [this] {
+             TakeOverDesign();
+             form1->Prg_erstellen->click();
+         },
+         {mrNo, mrNo}, {program, design}, true},
+        {"program made from a design taken over; Nein, Abbrechen",
+         [this] {
+             TakeOverDesign();
+             form1->Prg_erstellen->click();
+         },
+         {mrNo, mrCancel}, {program, design}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* name : {"prog", "layout.fxn"}) QFile::remove(QString::fromStdString(Path(name)));
+        StartAgain();
+        c.made();
+        ASSERT_TRUE(services.boxes.empty()) << services.boxes[0].text;
+        ASSERT_TRUE(services.answers.empty());
+        services.answers.assign(c.answers.begin(), c.answers.end());
+        EXPECT_EQ(form1->close(), c.ends);
+        EXPECT_EQ(processEnds, c.ends ? 1 : 0);
+        std::vector<std::string> asked;
+        for (std::size_t i = 0; i < services.boxes.size(); ++i)
+            asked.push_back(services.boxes[i].text.substr(0, i < c.asked.size() ? c.asked[i].size() : std::string::npos));
+        EXPECT_EQ(asked, c.asked);
+        for (const auto& box : services.boxes) {
+            if (box.text == program || box.text == design) {
+                EXPECT_EQ(box.buttons, mbYesNoCancel);
+            }
+        }
+        for (const std::string& name : c.saved) EXPECT_TRUE(QFile::exists(QString::fromStdString(Path(name)))) << name;
+        services.boxes.clear();
+        services.answers.clear();
+        services.openNames.clear();
+        services.saveNames.clear();
     }
 }
 

@@ -10,11 +10,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,6 +86,25 @@ protected:
         form1->show();
         form1->FormActivate();
         return true;
+    }
+    // The design editor from the "Layout" button, shown without a modal loop; the script plays
+    // the user's part.
+    void RunEditor(const std::function<void(Tform_paint&)>& script) {
+        form1->SetShowModal([&](QDialog& dialog) {
+            auto& editor = static_cast<Tform_paint&>(dialog);
+            editor.show();
+            script(editor);
+            editor.hide();
+        });
+        form1->text_bearbeiten->click();
+    }
+    // A rectangle dragged in the editor from (203, 101) to (602, 404): (200, 100), 400 x 300.
+    static void DrawRectangle(Tform_paint& editor) {
+        qobject_cast<QToolButton*>(editor.Control("Form_rechteck"))->click();
+        editor.FormMouseDown(Qt::LeftButton, 203, 101);
+        editor.FormMouseMove(450, 300, true);
+        editor.FormMouseUp(Qt::LeftButton, 602, 404);
+        ASSERT_EQ(editor.Design().FensterAnzahl, 1);
     }
     std::vector<std::string> BoxTexts() const {
         std::vector<std::string> t;

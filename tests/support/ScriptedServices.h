@@ -75,7 +75,6 @@ public:
         }
         return printAccepted;
     }
-    bool PrinterSetupDialog(QPrinter& printer) override { return PrintDialog(printer); }
     void ShowHelp(const std::string& file, const std::string& keyword) override {
         helpShown.emplace_back(file, keyword);
     }
