@@ -4,7 +4,7 @@
 #include "platform/PictureMemory.h"
 
 DesignDrawing::DesignDrawing(const std::vector<std::string>& names, DesignPictureLoader load)
-    : load_(std::move(load)), budget_(PictureMemoryBudget()) {
+    : load_(std::move(load)) {
     for (const std::string& name : names)
         if (!name.empty())
             ++entries_[name].uses;
@@ -33,10 +33,4 @@ void DesignDrawing::Drawn(const std::string& name) {
         entries_.erase(it);
 }
 
-void DesignDrawing::CheckFits(int w, int h) const {
-    // Four 24-bit copies, as for any picture; the system is asked again before the answer is no.
-    constexpr std::uint64_t kBytesPerImage = 4 * 3;
-    if (w > 0 && h > 0 && std::uint64_t(h) <= budget_ / kBytesPerImage / std::uint64_t(w))
-        return;
-    CheckPictureFitsMemory(w, h);
-}
+void DesignDrawing::CheckFits(int w, int h) const { budget_.CheckFits(w, h); }

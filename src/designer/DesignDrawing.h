@@ -5,6 +5,7 @@
 // The memory the objects' images may take is read once for the whole drawing.
 #include "platform/Bitmap.h"
 #include "platform/Picture.h"
+#include "platform/PictureMemory.h"
 
 #include <cstdint>
 #include <functional>
@@ -38,5 +39,5 @@ private:
     };
     DesignPictureLoader load_;
     std::map<std::string, Entry> entries_;
-    std::uint64_t budget_;
+    PictureBudget budget_;
 };

@@ -28,7 +28,10 @@ TColor Pattern(int x, int y) { return RGB(x * 37 + y * 11, 255 - x * 13, y * 53 
 
 struct PictureFiles : testing::Test {
     void SetUp() override { SetPictureMemoryBudget(std::uint64_t(256) << 20); }
-    void TearDown() override { SetPictureMemoryBudget(0); }
+    void TearDown() override {
+        SetPictureMemoryBudget(0);
+        SetPictureMemoryBudgetSource({});
+    }
     std::string Write(const std::string& name, const std::string& data) {
         const QString path = dir.filePath(QString::fromStdString(name));
         QFile f(path);
@@ -224,6 +227,22 @@ TEST_F(PictureFiles, DamagedFilesGiveAClearError) {
     const std::string progressive = JpegFile(400, 300, SmoothColour, 90, true);
     const std::string photoCut = JpegCutInScan(photo, (photo.size() - JpegScanData(photo)) / 5);
     const std::string progressiveCut = JpegCutInScan(progressive, (progressive.size() - JpegScanData(progressive)) / 5);
+    // An icon of 65,535 directory entries, every one sound but the last, which lies beyond the
+    // file: every entry is checked against the memory budget before the last one is found.
+    std::string manyEntries("\0\0\1\0\xFF\xFF", 6);
+    {
+        const std::string sound = IcoFile(QImage(16, 16, QImage::Format_ARGB32));
+        const std::string entry = sound.substr(6, 16);
+        const std::size_t offset = 6 + std::size_t(65535) * 16;
+        const std::string image = sound.substr(22);
+        for (int i = 0; i < 65535; ++i) {
+            std::string e = entry;
+            const std::uint32_t at = i == 65534 ? std::uint32_t(offset + 1) : std::uint32_t(offset);
+            for (int b = 0; b < 4; ++b) e[std::size_t(12 + b)] = char((at >> (8 * b)) & 0xFF);
+            manyEntries += e;
+        }
+        manyEntries += image;
+    }
     struct Case {
         const char* name;
         std::string data;
@@ -244,13 +263,24 @@ TEST_F(PictureFiles, DamagedFilesGiveAClearError) {
         {"icon without its pixels", emptyIcon, "a.ico", "besch\xE4" "digt: ihre Bilddaten"},
         {"icon directory beyond the file", std::string("\0\0\1\0\5\0", 6), "a.ico", "keine g\xFCltige Symboldatei"},
         {"icon entry beyond the file", iconBeyond, "a.ico", "unvollst\xE4ndig oder besch\xE4" "digt"},
+        {"icon of 65,535 entries, the last beyond the file", manyEntries, "a.ico",
+         "unvollst\xE4ndig oder besch\xE4" "digt"},
         {"metafile", std::string("\xD7\xCD\xC6\x9A\0\0", 6) + std::string(40, 'x'), "a.wmf", "Metadatei"},
         {"metafile by name", bmp, "a.emf", "Metadatei"},
         {"unknown contents and name", "???", "a.xyz", "kein bekanntes Bildformat"},
     };
+    // The memory the system can hand out takes several of its files to read: a decode reads
+    // it once, however many sizes it checks.
+    int budgetReads = 0;
+    SetPictureMemoryBudgetSource([&] {
+        ++budgetReads;
+        return std::uint64_t(256) << 20;
+    });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        budgetReads = 0;
         const std::string message = ErrorOf(c.data, c.file);
+        EXPECT_LE(budgetReads, 1);
         EXPECT_NE(message.find(c.expected), std::string::npos) << message;
         // Every message names the file and says what to do.
         EXPECT_EQ(message.rfind("Die Datei \x84" + c.file + "\x93 ", 0), 0u) << message;
