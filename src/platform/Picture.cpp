@@ -119,6 +119,8 @@ TDecodedPicture DecodeStaged(const std::string& data, const std::string& fileNam
         return DecodeKnownFormat(data, format, name, progress);
     } catch (const EPictureLoadCancelled&) {
         throw;
+    } catch (const EPictureKindNotRead&) {
+        throw;
     } catch (const EJpegError& e) {
         // Precisions of 2 to 16 bits exist (12 bits the common one); any other is a damaged frame.
         const auto* precision = dynamic_cast<const EJpegPrecision*>(&e);

@@ -243,6 +243,25 @@ TEST_F(PictureFiles, DamagedFilesGiveAClearError) {
         }
         manyEntries += image;
     }
+    // Palette bitmaps whose colour table is missing: the pixels begin right after the header.
+    const auto withoutTable = [](int bits) {
+        return CraftedBmp(BmpForm(40, bits), 8, 2, [](int x, int) { return std::uint32_t(x % 2); });
+    };
+    // A run-length bitmap of 64 x 2 pixels whose first row runs a megabyte past its end, and whose
+    // data ends there.
+    std::string runsPastTheRow = BmpFile(8, 64, 2, {clBlack, clWhite}, [](int, int) { return 0u; });
+    runsPastTheRow.resize(54 + 8);
+    runsPastTheRow[30] = 1;  // RLE8
+    for (int i = 0; i < (1 << 19); ++i) runsPastTheRow += "\xFF\x01";
+    // Sound bitmaps of kinds not read here.
+    const std::string jpegInside =
+        CraftedBmp(BmpForm(40, 0, 4), 64, 48, [](int, int) { return 0u; }) + JpegFile(64, 48, SmoothColour, 90);
+    const std::string pngInside = CraftedBmp(BmpForm(124, 0, 5), 4, 4, [](int, int) { return 0u; }) +
+                                  std::string("\x89PNG\r\n\x1A\n", 8);
+    const std::string os2Huffman =
+        CraftedBmp(BmpForm(64, 1, 3, {}, {clBlack, clWhite}), 16, 4, [](int x, int) { return std::uint32_t(x % 2); });
+    const std::string os2Rle24 = CraftedBmp(BmpForm(64, 24, 4), 4, 4, [](int, int) { return 0x102030u; });
+    const std::string readInstead = "; gelesen werden Bitmaps ohne Kompression, mit Laufl\xE4ngenkompression";
     struct Case {
         const char* name;
         std::string data;
@@ -253,6 +272,19 @@ TEST_F(PictureFiles, DamagedFilesGiveAClearError) {
         {"bitmap cut short", bmp.substr(0, bmp.size() / 2), "a.bmp", "unvollst\xE4ndig"},
         {"bitmap lies about its size", hugeBmp, "a.bmp", "passt nicht in den Arbeitsspeicher"},
         {"bitmap of 7 bits", oddDepth, "a.bmp", "keine g\xFCltige Bitmap-Datei"},
+        {"bitmap of 1 bit without its colour table", withoutTable(1), "a.bmp",
+         "ist eine Bitmap mit 1 Bit je Pixel, aber ihre Farbtabelle fehlt"},
+        {"bitmap of 4 bits without its colour table", withoutTable(4), "a.bmp",
+         "ist eine Bitmap mit 4 Bit je Pixel, aber ihre Farbtabelle fehlt"},
+        {"bitmap of 8 bits without its colour table", withoutTable(8), "a.bmp",
+         "ist eine Bitmap mit 8 Bit je Pixel, aber ihre Farbtabelle fehlt"},
+        {"run-length bitmap running far past its rows and cut short", runsPastTheRow, "a.bmp", "unvollst\xE4ndig"},
+        {"bitmap holding a JPEG", jpegInside, "a.bmp", "ist eine Bitmap-Datei, die ein JPEG-Bild enth\xE4lt" + readInstead},
+        {"bitmap holding a PNG", pngInside, "a.bmp", "ist eine Bitmap-Datei, die ein PNG-Bild enth\xE4lt" + readInstead},
+        {"OS/2 bitmap with Huffman compression", os2Huffman, "a.bmp",
+         "ist eine OS/2-Bitmap mit Huffman-Kompression" + readInstead},
+        {"OS/2 bitmap with 24-bit run-length compression", os2Rle24, "a.bmp",
+         "ist eine OS/2-Bitmap mit 24-Bit-Laufl\xE4ngenkompression (RLE24)" + readInstead},
         {"text named bitmap", "just some text, not a picture", "a.bmp", "keine g\xFCltige Bitmap-Datei"},
         {"bitmap named JPEG", bmp, "a.jpg", "keine g\xFCltige JPEG-Datei"},
         {"JPEG cut short", jpeg.substr(0, jpeg.size() * 2 / 3), "a.jpg", "besch\xE4" "digt oder unvollst\xE4ndig"},
