@@ -302,7 +302,7 @@ TEST_F(PictureFiles, DamagedFilesGiveAClearError) {
         {"unknown contents and name", "???", "a.xyz", "kein bekanntes Bildformat"},
     };
     // The memory the system can hand out takes several of its files to read: a decode reads
-    // it once, however many sizes it checks.
+    // it once, however many sizes it checks (and once more before it says a size does not fit).
     int budgetReads = 0;
     SetPictureMemoryBudgetSource([&] {
         ++budgetReads;
@@ -312,7 +312,7 @@ TEST_F(PictureFiles, DamagedFilesGiveAClearError) {
         SCOPED_TRACE(c.name);
         budgetReads = 0;
         const std::string message = ErrorOf(c.data, c.file);
-        EXPECT_LE(budgetReads, 1);
+        EXPECT_LE(budgetReads, 2);
         EXPECT_NE(message.find(c.expected), std::string::npos) << message;
         // Every message names the file and says what to do.
         EXPECT_EQ(message.rfind("Die Datei \x84" + c.file + "\x93 ", 0), 0u) << message;
