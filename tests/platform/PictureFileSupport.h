@@ -230,6 +230,58 @@ inline std::string JpegFile(int w, int h, const std::function<TColor(int, int)>&
     return file;
 }
 
+// A JPEG of w x h pixels of the given number of components (2 is no colour space of JPEG's),
+// every sample 128.
+inline std::string JpegOfComponents(int w, int h, int components) {
+    jpeg_compress_struct c{};
+    jpeg_error_mgr err{};
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &out, &size);
+    c.image_width = JDIMENSION(w);
+    c.image_height = JDIMENSION(h);
+    c.input_components = components;
+    c.in_color_space = JCS_UNKNOWN;
+    jpeg_set_defaults(&c);
+    jpeg_start_compress(&c, TRUE);
+    std::vector<JSAMPLE> row(std::size_t(w) * std::size_t(components), 128);
+    while (c.next_scanline < c.image_height) {
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&c, rows, 1);
+    }
+    jpeg_finish_compress(&c);
+    std::string file(reinterpret_cast<const char*>(out), size);
+    jpeg_destroy_compress(&c);
+    std::free(out);
+    return file;
+}
+
+// The progressive JPEG with its first scan (scan header and data up to the next marker)
+// repeated so many times more before its end marker, as a file made to keep a decoder busy
+// repeats its scans. A first scan of a progressive JPEG reads the same whenever it comes.
+inline std::string JpegWithRepeatedScan(const std::string& jpeg, int times) {
+    const std::size_t first = jpeg.find("\xFF\xDA");
+    std::size_t end = first + 2;
+    while ((end = jpeg.find('\xFF', end)) != std::string::npos &&
+           (jpeg[end + 1] == 0 || (std::uint8_t(jpeg[end + 1]) >= 0xD0 && std::uint8_t(jpeg[end + 1]) <= 0xD7)))
+        end += 2;
+    const std::string scan = jpeg.substr(first, end - first);
+    std::string out = jpeg.substr(0, jpeg.size() - 2);
+    for (int i = 0; i < times; ++i) out += scan;
+    return out + "\xFF\xD9";
+}
+
+// The JPEG with its first frame marker (FF C0 baseline or FF C2 progressive) set to another
+// process: C3 lossless, C5 hierarchical, ...
+inline std::string JpegWithProcess(std::string jpeg, unsigned char marker) {
+    std::size_t sof = jpeg.find("\xFF\xC0");
+    if (sof == std::string::npos) sof = jpeg.find("\xFF\xC2");
+    jpeg[sof + 1] = char(marker);
+    return jpeg;
+}
+
 // Where the data of a JPEG's first scan begins (after its scan header).
 inline std::size_t JpegScanData(const std::string& jpeg) {
     const std::size_t sos = jpeg.find("\xFF\xDA");

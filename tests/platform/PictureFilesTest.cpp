@@ -227,6 +227,10 @@ TEST_F(PictureFiles, DamagedFilesGiveAClearError) {
     const std::string progressive = JpegFile(400, 300, SmoothColour, 90, true);
     const std::string photoCut = JpegCutInScan(photo, (photo.size() - JpegScanData(photo)) / 5);
     const std::string progressiveCut = JpegCutInScan(progressive, (progressive.size() - JpegScanData(progressive)) / 5);
+    // Cut between two scans, at the second scan header: the first scan is whole, so only the
+    // end of the data tells.
+    const std::string betweenScans = progressive.substr(0, progressive.find("\xFF\xDA", JpegScanData(progressive)));
+    const std::string jpegKindReadInstead = "; gelesen werden nur JPEG-Bilder mit der gew\xF6hnlichen";
     // An icon of 65,535 directory entries, every one sound but the last, which lies beyond the
     // file: every entry is checked against the memory budget before the last one is found.
     std::string manyEntries("\0\0\1\0\xFF\xFF", 6);
@@ -292,6 +296,17 @@ TEST_F(PictureFiles, DamagedFilesGiveAClearError) {
         {"JPEG with a frame of 0-bit samples", badJpegFrame, "a.jpg", "JPEG-Fehler #"},
         {"JPEG cut in its scan, ending with its end marker", photoCut, "a.jpg", "besch\xE4" "digt oder unvollst\xE4ndig"},
         {"progressive JPEG cut so", progressiveCut, "a.jpg", "besch\xE4" "digt oder unvollst\xE4ndig"},
+        {"progressive JPEG cut at its second scan header", betweenScans, "a.jpg",
+         "besch\xE4" "digt oder unvollst\xE4ndig"},
+        {"JPEG of 300 scans", JpegWithRepeatedScan(progressive, 290), "a.jpg",
+         "ist ein JPEG-Bild aus 300 Scans; gelesen werden JPEG-Bilder aus h\xF6" "chstens 256 Scans"},
+        {"lossless JPEG", JpegWithProcess(jpeg, 0xC3), "a.jpg",
+         "ist ein verlustfrei komprimiertes JPEG-Bild (Lossless-JPEG)" + jpegKindReadInstead},
+        {"hierarchical JPEG", JpegWithProcess(jpeg, 0xC5), "a.jpg",
+         "ist ein hierarchisch kodiertes JPEG-Bild" + jpegKindReadInstead},
+        {"JPEG of two components", JpegOfComponents(16, 16, 2), "a.jpg",
+         "ist ein JPEG-Bild mit 2 Farbkomponenten; gelesen werden JPEG-Bilder in Graustufen (1 Komponente), in "
+         "Farbe (3) und in CMYK (4)."},
         {"icon without its pixels", emptyIcon, "a.ico", "besch\xE4" "digt: ihre Bilddaten"},
         {"icon directory beyond the file", std::string("\0\0\1\0\5\0", 6), "a.ico", "keine g\xFCltige Symboldatei"},
         {"icon entry beyond the file", iconBeyond, "a.ico", "unvollst\xE4ndig oder besch\xE4" "digt"},

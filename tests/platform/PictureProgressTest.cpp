@@ -123,6 +123,36 @@ TEST_F(PictureProgressTest, RunsPastTheRowsEndShowTheDataRead) {
     EXPECT_EQ(calls, stopAt);
 }
 
+// A JPEG of thousands of scans (a file made to keep the decoder busy: every scan is a pass
+// over the whole picture) is refused with its count before its scans are decoded. Below the
+// limit, a picture of many scans shows its progress as its scans are read.
+TEST_F(PictureProgressTest, ScansAreCountedBeforeTheDecodeAndFollowedDuringIt) {
+    const std::string progressive = JpegFile(64, 300, SmoothColour, 90, true);  // ten scans
+    std::size_t calls = 0;
+    try {
+        DecodePictureBytes(JpegWithRepeatedScan(progressive, 4990), "scans.jpg", [&](double) { return ++calls > 0; });
+        ADD_FAILURE() << "decoded";
+    } catch (const Exception& e) {
+        EXPECT_NE(e.Message().find("aus 5000 Scans"), std::string::npos) << e.Message();
+    }
+    EXPECT_LE(calls, 1u);
+
+    std::vector<double> reports;
+    const TDecodedPicture p = DecodePictureBytes(JpegWithRepeatedScan(progressive, 190), "scans.jpg", [&](double done) {
+        reports.push_back(done);
+        return true;
+    });
+    EXPECT_EQ(p.pixels.Height(), 300);
+    // The scans are read in the first half of the decode, each in the same steps: half of the
+    // reports of that half lie in its first quarter, none stays at its end.
+    const auto count = [&](double from, double to) {
+        return double(std::count_if(reports.begin(), reports.end(), [&](double d) { return d >= from && d < to; }));
+    };
+    const double first = count(0, 0.25), second = count(0.25, 0.5);
+    EXPECT_GT(first + second, 1000);
+    EXPECT_NEAR(first / (first + second), 0.5, 0.1) << first << " reports below a quarter, " << second << " above";
+}
+
 // A frame that claims 30000 x 30000 pixels over 16 bytes of scan data (a 162-byte file once
 // took minutes and gigabytes to become a grey picture) is refused after its first rows, before
 // its picture is allocated: the picture's memory would come in hundreds of steps.
