@@ -108,9 +108,10 @@ TEST_F(PictureFiles, SixteenBitAndRunLengthBitmaps) {
     EXPECT_NE(ErrorOf(cut, "r.bmp").find("unvollst\xE4ndig"), std::string::npos) << ErrorOf(cut, "r.bmp");
 }
 
-// A literal run of an odd length of bytes is padded to a word: such a bitmap loads with every
-// pixel, and cut before its end-of-bitmap mark it is incomplete.
-TEST_F(PictureFiles, RunLengthLiteralRunsOfAnOddLength) {
+// A literal run of an odd length of bytes is padded to a word, and an encoded run of 4 bits
+// takes its two colours in turns, the high nibble first: such a bitmap loads with every pixel,
+// and cut before its end-of-bitmap mark it is incomplete.
+TEST_F(PictureFiles, RunLengthRunsOfAnOddLength) {
     const std::vector<TColor> palette = {clBlack, clRed, clLime, clBlue, clYellow, clFuchsia};
     const struct {
         const char* name;
@@ -126,6 +127,8 @@ TEST_F(PictureFiles, RunLengthLiteralRunsOfAnOddLength) {
          {clRed, clLime, clBlue, clYellow, clBlack}},
         {"RLE4, three pixels in two bytes", 4, std::string("\0\3\x12\x30" "\0\0" "\0\1", 8),
          {clRed, clLime, clBlue}},
+        {"RLE4, an encoded run of five pixels in two colours", 4, std::string("\x05\x12" "\0\0" "\0\1", 6),
+         {clRed, clLime, clRed, clLime, clRed}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -144,17 +147,28 @@ TEST_F(PictureFiles, RunLengthLiteralRunsOfAnOddLength) {
     }
 }
 
-TEST_F(PictureFiles, IconTransparentPixelsBecomeWhite) {
+// An icon's pixels show over white, in a bitmap icon and in a PNG icon alike: a transparent
+// one is white, one of half opacity half way to white.
+TEST_F(PictureFiles, IconPixelsShowOverWhite) {
     QImage image(16, 16, QImage::Format_ARGB32);
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x)
             image.setPixel(x, y, qRgba(x * 16, y * 16, 90, 255));
     image.setPixel(3, 4, qRgba(0, 0, 0, 0));
-    const TDecodedPicture p = DecodePictureBytes(IcoFile(image), "i.ico");
-    EXPECT_EQ(p.kind, TGraphicKind::Icon);
-    ASSERT_EQ(p.pixels.Width(), 16);
-    EXPECT_EQ(p.pixels.PixelAt(5, 6), RGB(80, 96, 90));
-    EXPECT_EQ(p.pixels.PixelAt(3, 4), clWhite);
+    image.setPixel(7, 8, qRgba(0, 0, 0, 128));
+    const struct {
+        const char* name;
+        std::string file;
+    } cases[] = {{"bitmap icon", IcoFile(image)}, {"PNG icon", PngIcoFile(image)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TDecodedPicture p = DecodePictureBytes(c.file, "i.ico");
+        EXPECT_EQ(p.kind, TGraphicKind::Icon);
+        ASSERT_EQ(p.pixels.Width(), 16);
+        EXPECT_EQ(p.pixels.PixelAt(5, 6), RGB(80, 96, 90));
+        EXPECT_EQ(p.pixels.PixelAt(3, 4), clWhite);
+        EXPECT_EQ(p.pixels.PixelAt(7, 8), RGB(127, 127, 127));
+    }
 }
 
 TEST_F(PictureFiles, JpegDecodesFullScaledAndQuantised) {
