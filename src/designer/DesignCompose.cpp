@@ -286,7 +286,11 @@ void TDesign::DrawBorder(TObjectImage& image, int width, TColor colour, bool tra
         host_->ImageChanged(AktFenster);
 }
 
-void TDesign::InitborderImage() {
+void TDesign::InitborderImage() { PlaceOverlay(true); }
+
+void TDesign::PlaceOverlayOverDrawn() { PlaceOverlay(false); }
+
+void TDesign::PlaceOverlay(bool render) {
     TFensterRec* sel = Selected();
     if (!sel)
         return;
@@ -298,8 +302,10 @@ void TDesign::InitborderImage() {
                              ? TBitmap(BorderImage.Width, BorderImage.Height)
                              : TBitmap();
     BorderImage.Transparent = true;
-    FormCreate1();
-    ReportPictureProblems();
+    if (render) {
+        FormCreate1();
+        ReportPictureProblems();
+    }
     DrawBorder(BorderImage, 3, clBlue, true);
     BorderImage.Visible = true;
     BorderImage.Enabled = true;

@@ -265,6 +265,9 @@ public:
     // Places the overlay over the selected object, renders the object and outlines the overlay
     // in blue (InitborderImage).
     void InitborderImage();
+    // The same without rendering: after a drawing of all objects every image is current (or,
+    // the drawing cancelled, as it was), so the selected object's picture is not read again.
+    void PlaceOverlayOverDrawn();
     // The selected object's outline on image (width 1: its own thin outline, red; width 3:
     // the overlay's, in colour); white erases (DrawBorder).
     void DrawBorder(TObjectImage& image, int width, TColor colour, bool transparent);
@@ -280,6 +283,7 @@ public:
 private:
     friend class DesignDrawingScope;
     void RenderSelected();
+    void PlaceOverlay(bool render);
     // The selected object as a plain fill of its grey straight into target (an opaque object
     // without picture or text looks so).
     void FillSelected(TBitmap& target);

@@ -274,4 +274,39 @@ TEST_F(DesignDrawingTest, EditorShowsTheDrawingAndAbbrechenCancelsIt) {
     EXPECT_EQ(form.Design().FensterAnzahl, 4);
 }
 
+// In the editor, "Öffnen" and "Neu Zeichnen" decode each picture once: the selected object,
+// just drawn, is not drawn again for its overlay. A cancelled open reads no picture of the
+// design that stays.
+TEST_F(DesignDrawingTest, TheEditorDecodesEachPictureOncePerDrawing) {
+    const std::string grey = Picture("grey.bmp", RGB(90, 90, 90)), light = Picture("light.bmp", RGB(200, 200, 200));
+    const std::string first = DesignFile("grau.fxn", {grey}), second = DesignFile("hell.fxn", {light});
+    Main.wst_l = 600;
+    Main.wst_b = 300;
+    Tform_paint form;
+    form.SetScreenSize(QSize(1280, 1024));
+    form.FormActivate();
+    form.show();
+    std::map<std::string, int> reads;
+    form.Design().LoadPicture = CountingLoader{reads};
+    const auto shown = [&] { return form.Design().FensterRecs[1].Image->Bitmap.PixelAt(4, 4); };
+
+    services.openNames.push_back(first);
+    form.Action("FileOpen")->trigger();
+    EXPECT_EQ(reads, (std::map<std::string, int>{{grey, 1}}));
+    EXPECT_EQ(shown(), RGB(90, 90, 90));
+    EXPECT_TRUE(form.Design().BorderImage.Visible);
+
+    reads.clear();
+    form.Action("DrawAll")->trigger();
+    EXPECT_EQ(reads, (std::map<std::string, int>{{grey, 1}}));
+
+    reads.clear();
+    Application->SetProcessMessagesHook(1, [] { Main.AbortRequested = true; });  // at once
+    services.openNames.push_back(second);
+    form.Action("FileOpen")->trigger();
+    EXPECT_EQ(reads, (std::map<std::string, int>{{light, 1}}));
+    EXPECT_EQ(shown(), RGB(90, 90, 90));
+    EXPECT_TRUE(form.Design().BorderImage.Visible);
+}
+
 }  // namespace
