@@ -38,6 +38,14 @@ protected:
         SaveBitmapToBmpFile(b, Path(name));
         return Path(name);
     }
+    // The editor shown on a screen of 1280 x 1024 pixels for a workpiece of 600 x 300 mm.
+    static void ShowEditor(Tform_paint& form) {
+        Main.wst_l = 600;
+        Main.wst_b = 300;
+        form.SetScreenSize(QSize(1280, 1024));
+        form.FormActivate();
+        form.show();
+    }
     // A design file of `count` rectangles 20 pixels apart, each naming the picture of pictures[i].
     std::string DesignFile(const std::string& name, const std::vector<std::string>& pictures) {
         TDesign d;
@@ -238,12 +246,8 @@ TEST_F(DesignDrawingTest, CancelledCompositionMakesNoPictureAndNoFile) {
 // editor takes no other command, and "abbrechen" brings back the design that was open.
 TEST_F(DesignDrawingTest, EditorShowsTheDrawingAndAbbrechenCancelsIt) {
     const std::string file = DesignFile("four.fxn", {"", "", "", ""});
-    Main.wst_l = 600;
-    Main.wst_b = 300;
     Tform_paint form;
-    form.SetScreenSize(QSize(1280, 1024));
-    form.FormActivate();
-    form.show();
+    ShowEditor(form);
     form.Design().AddObject(10, 10, 40, 40);
     auto* strip = form.findChild<TDesignProgressStrip*>("DrawingProgress");
     ASSERT_NE(strip, nullptr);
@@ -280,12 +284,8 @@ TEST_F(DesignDrawingTest, EditorShowsTheDrawingAndAbbrechenCancelsIt) {
 TEST_F(DesignDrawingTest, TheEditorDecodesEachPictureOncePerDrawing) {
     const std::string grey = Picture("grey.bmp", RGB(90, 90, 90)), light = Picture("light.bmp", RGB(200, 200, 200));
     const std::string first = DesignFile("grau.fxn", {grey}), second = DesignFile("hell.fxn", {light});
-    Main.wst_l = 600;
-    Main.wst_b = 300;
     Tform_paint form;
-    form.SetScreenSize(QSize(1280, 1024));
-    form.FormActivate();
-    form.show();
+    ShowEditor(form);
     std::map<std::string, int> reads;
     form.Design().LoadPicture = CountingLoader{reads};
     const auto shown = [&] { return form.Design().FensterRecs[1].Image->Bitmap.PixelAt(4, 4); };

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QImageWriter>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -157,82 +158,11 @@ inline std::string CraftedBmp(const BmpForm& f, int w, int h, const std::functio
     return s;
 }
 
-// A CMYK JPEG file (Adobe convention: the stored values are inverted, 255 = no ink).
-inline std::string CmykJpegFile(int w, int h, const unsigned char cmyk[4]) {
-    jpeg_compress_struct c{};
-    jpeg_error_mgr err{};
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &out, &size);
-    c.image_width = JDIMENSION(w);
-    c.image_height = JDIMENSION(h);
-    c.input_components = 4;
-    c.in_color_space = JCS_CMYK;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 100, TRUE);
-    jpeg_start_compress(&c, TRUE);
-    std::vector<JSAMPLE> row(std::size_t(w) * 4);
-    for (int x = 0; x < w; ++x)
-        for (int k = 0; k < 4; ++k)
-            row[std::size_t(4 * x + k)] = cmyk[k];
-    while (c.next_scanline < c.image_height) {
-        JSAMPROW rows[] = {row.data()};
-        jpeg_write_scanlines(&c, rows, 1);
-    }
-    jpeg_finish_compress(&c);
-    std::string file(reinterpret_cast<const char*>(out), size);
-    jpeg_destroy_compress(&c);
-    std::free(out);
-    return file;
-}
-
-// A smooth colour picture that survives JPEG compression within a few levels.
-inline TColor SmoothColour(int x, int y) { return RGB(40 + 8 * x, 60 + 10 * y, 200 - 4 * x - 3 * y); }
-
-// A baseline (or progressive) JPEG file of w x h pixels of colour(x, y), written with libjpeg.
-inline std::string JpegFile(int w, int h, const std::function<TColor(int, int)>& colour, int quality = 100,
-                            bool progressive = false) {
-    jpeg_compress_struct c{};
-    jpeg_error_mgr err{};
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &out, &size);
-    c.image_width = JDIMENSION(w);
-    c.image_height = JDIMENSION(h);
-    c.input_components = 3;
-    c.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, quality, TRUE);
-    c.comp_info[0].h_samp_factor = c.comp_info[0].v_samp_factor = 1;  // no chroma subsampling
-    if (progressive)
-        jpeg_simple_progression(&c);
-    jpeg_start_compress(&c, TRUE);
-    std::vector<JSAMPLE> row(std::size_t(w) * 3);
-    while (c.next_scanline < c.image_height) {
-        const int y = int(c.next_scanline);
-        for (int x = 0; x < w; ++x) {
-            const TColor col = colour(x, y);
-            row[3 * x] = JSAMPLE(GetRValue(col));
-            row[3 * x + 1] = JSAMPLE(GetGValue(col));
-            row[3 * x + 2] = JSAMPLE(GetBValue(col));
-        }
-        JSAMPROW rows[] = {row.data()};
-        jpeg_write_scanlines(&c, rows, 1);
-    }
-    jpeg_finish_compress(&c);
-    std::string file(reinterpret_cast<const char*>(out), size);
-    jpeg_destroy_compress(&c);
-    std::free(out);
-    return file;
-}
-
-// A JPEG of w x h pixels of the given number of components (2 is no colour space of JPEG's),
-// every sample 128.
-inline std::string JpegOfComponents(int w, int h, int components) {
+// A JPEG file written by libjpeg: setup sets what differs from the defaults, fill(y, samples)
+// gives each row's samples (components per pixel, in the colour space given).
+inline std::string EncodeJpeg(int w, int h, int components, J_COLOR_SPACE space,
+                              const std::function<void(jpeg_compress_struct&)>& setup,
+                              const std::function<void(int, JSAMPLE*)>& fill) {
     jpeg_compress_struct c{};
     jpeg_error_mgr err{};
     c.err = jpeg_std_error(&err);
@@ -243,11 +173,14 @@ inline std::string JpegOfComponents(int w, int h, int components) {
     c.image_width = JDIMENSION(w);
     c.image_height = JDIMENSION(h);
     c.input_components = components;
-    c.in_color_space = JCS_UNKNOWN;
+    c.in_color_space = space;
     jpeg_set_defaults(&c);
+    if (setup)
+        setup(c);
     jpeg_start_compress(&c, TRUE);
-    std::vector<JSAMPLE> row(std::size_t(w) * std::size_t(components), 128);
+    std::vector<JSAMPLE> row(std::size_t(w) * std::size_t(components));
     while (c.next_scanline < c.image_height) {
+        fill(int(c.next_scanline), row.data());
         JSAMPROW rows[] = {row.data()};
         jpeg_write_scanlines(&c, rows, 1);
     }
@@ -256,6 +189,49 @@ inline std::string JpegOfComponents(int w, int h, int components) {
     jpeg_destroy_compress(&c);
     std::free(out);
     return file;
+}
+
+// A CMYK JPEG file (Adobe convention: the stored values are inverted, 255 = no ink).
+inline std::string CmykJpegFile(int w, int h, const unsigned char cmyk[4]) {
+    return EncodeJpeg(
+        w, h, 4, JCS_CMYK, [](jpeg_compress_struct& c) { jpeg_set_quality(&c, 100, TRUE); },
+        [&](int, JSAMPLE* row) {
+            for (int x = 0; x < w; ++x)
+                for (int k = 0; k < 4; ++k)
+                    row[4 * x + k] = cmyk[k];
+        });
+}
+
+// A smooth colour picture that survives JPEG compression within a few levels.
+inline TColor SmoothColour(int x, int y) { return RGB(40 + 8 * x, 60 + 10 * y, 200 - 4 * x - 3 * y); }
+
+// A baseline (or progressive) JPEG file of w x h pixels of colour(x, y), written with libjpeg.
+inline std::string JpegFile(int w, int h, const std::function<TColor(int, int)>& colour, int quality = 100,
+                            bool progressive = false) {
+    return EncodeJpeg(
+        w, h, 3, JCS_RGB,
+        [&](jpeg_compress_struct& c) {
+            jpeg_set_quality(&c, quality, TRUE);
+            c.comp_info[0].h_samp_factor = c.comp_info[0].v_samp_factor = 1;  // no chroma subsampling
+            if (progressive)
+                jpeg_simple_progression(&c);
+        },
+        [&](int y, JSAMPLE* row) {
+            for (int x = 0; x < w; ++x) {
+                const TColor col = colour(x, y);
+                row[3 * x] = JSAMPLE(GetRValue(col));
+                row[3 * x + 1] = JSAMPLE(GetGValue(col));
+                row[3 * x + 2] = JSAMPLE(GetBValue(col));
+            }
+        });
+}
+
+// A JPEG of w x h pixels of the given number of components (2 is no colour space of JPEG's),
+// every sample 128.
+inline std::string JpegOfComponents(int w, int h, int components) {
+    return EncodeJpeg(w, h, components, JCS_UNKNOWN, {}, [&](int, JSAMPLE* row) {
+        std::fill(row, row + std::size_t(w) * std::size_t(components), JSAMPLE(128));
+    });
 }
 
 // The progressive JPEG with its first scan (scan header and data up to the next marker)
