@@ -27,11 +27,13 @@ static std::string FromLibraryText(const std::string& text) {
 // ---- drawings of several objects ---------------------------------------------------------
 
 // One drawing of several objects: the picture files of the objects to be drawn, read once; the
-// observer told of the start, each object and the end; events pumped after each object and the
-// abort flag polled. A drawing inside another (the redraw of an opened design) is part of it.
+// observer told of the start, each object, each step of a picture's decode and the end; events
+// pumped and the abort flag polled after each object and in every step of a decode. A drawing
+// inside another (the redraw of an opened design) is part of it.
 class DesignDrawingScope {
 public:
-    DesignDrawingScope(TDesign& design, int count) : design_(design), outermost_(!design.drawing_) {
+    DesignDrawingScope(TDesign& design, int count)
+        : design_(design), outermost_(!design.drawing_), count_(count) {
         if (!outermost_)
             return;
         std::vector<std::string> names;
@@ -39,8 +41,11 @@ public:
             names.push_back(PictureNameOf(i));
         DesignPictureLoader load = design.LoadPicture;
         if (!load)
-            load = [](TPicture& into, const std::string& path) { into.LoadFromFile(path); };
-        drawing_ = std::make_unique<DesignDrawing>(names, std::move(load));
+            load = [](TPicture& into, const std::string& path, const PictureProgress& progress) {
+                into.LoadFromFile(path, progress);
+            };
+        drawing_ = std::make_unique<DesignDrawing>(names, std::move(load),
+                                                   [this](double share) { return Advance(done_ + share); });
         design.drawing_ = drawing_.get();
         Main.AbortRequested = false;
         if (design.observer_)
@@ -58,10 +63,9 @@ public:
 
     // Object `done` of `count` is drawn: false when the drawing is to stop.
     bool Step(int done, int count) {
-        if (design_.observer_ && count > 0)
-            design_.observer_->DrawingProgress(int(std::lround(100.0 * done / count)));
-        Application->ProcessMessages();
-        return !Main.AbortRequested;
+        done_ = done;
+        count_ = count;
+        return Advance(done) && !(design_.drawing_ && design_.drawing_->Cancelled());
     }
 
 private:
@@ -76,8 +80,24 @@ private:
         return d.PictureName;
     }
 
+    // `objects` of the objects are drawn (a part of one while its picture decodes): the
+    // observer hears of it, events run; false when the drawing is to stop.
+    bool Advance(double objects) {
+        if (design_.observer_ && count_ > 0) {
+            const int percent = int(std::lround(100.0 * objects / count_));
+            if (percent != shownPercent_)
+                design_.observer_->DrawingProgress(percent);
+            shownPercent_ = percent;
+        }
+        Application->ProcessMessages();
+        return !Main.AbortRequested;
+    }
+
     TDesign& design_;
     bool outermost_;
+    int count_;
+    int done_ = 0;
+    int shownPercent_ = 0;
     std::unique_ptr<DesignDrawing> drawing_;
 };
 
@@ -92,10 +112,13 @@ void TDesign::RenderSelected() {
         std::string error;
         if (drawing_) {
             pixels = drawing_->Picture(name, error);
+            // Cancelled while its picture decoded: the object keeps the image it had.
+            if (drawing_->Cancelled())
+                return;
         } else {
             try {
                 if (LoadPicture)
-                    LoadPicture(own, name);
+                    LoadPicture(own, name, {});
                 else
                     own.LoadFromFile(name);
                 pixels = own.Pixels();
@@ -263,7 +286,11 @@ void TDesign::DrawBorder(TObjectImage& image, int width, TColor colour, bool tra
         host_->ImageChanged(AktFenster);
 }
 
-void TDesign::InitborderImage() {
+void TDesign::InitborderImage() { PlaceOverlay(true); }
+
+void TDesign::PlaceOverlayOverDrawn() { PlaceOverlay(false); }
+
+void TDesign::PlaceOverlay(bool render) {
     TFensterRec* sel = Selected();
     if (!sel)
         return;
@@ -275,8 +302,10 @@ void TDesign::InitborderImage() {
                              ? TBitmap(BorderImage.Width, BorderImage.Height)
                              : TBitmap();
     BorderImage.Transparent = true;
-    FormCreate1();
-    ReportPictureProblems();
+    if (render) {
+        FormCreate1();
+        ReportPictureProblems();
+    }
     DrawBorder(BorderImage, 3, clBlue, true);
     BorderImage.Visible = true;
     BorderImage.Enabled = true;

@@ -3,20 +3,35 @@
 #include "platform/Exception.h"
 #include "platform/PictureMemory.h"
 
-DesignDrawing::DesignDrawing(const std::vector<std::string>& names, DesignPictureLoader load)
-    : load_(std::move(load)), budget_(PictureMemoryBudget()) {
+#include <filesystem>
+#include <system_error>
+
+DesignDrawing::DesignDrawing(const std::vector<std::string>& names, DesignPictureLoader load,
+                             PictureProgress progress)
+    : load_(std::move(load)), progress_(std::move(progress)) {
     for (const std::string& name : names)
         if (!name.empty())
-            ++entries_[name].uses;
+            ++entries_[FileKey(name)].uses;
+}
+
+std::string DesignDrawing::FileKey(const std::string& name) {
+    std::error_code error;
+    const std::filesystem::path file = std::filesystem::canonical(std::filesystem::path(name), error);
+    return error ? "name:" + name : "file:" + file.string();
 }
 
 const TBitmap* DesignDrawing::Picture(const std::string& name, std::string& error) {
-    Entry& e = entries_[name];
+    Entry& e = entries_[FileKey(name)];
     if (!e.picture && e.error.empty()) {
         auto picture = std::make_unique<TPicture>();
         try {
-            load_(*picture, name);
+            load_(*picture, name, progress_);
             e.picture = std::move(picture);
+        } catch (const EPictureLoadCancelled&) {
+            // Not remembered: the drawing ends, and a later one reads the file again.
+            cancelled_ = true;
+            error.clear();
+            return nullptr;
         } catch (const Exception& ex) {
             e.error = ex.Message();
             if (e.error.empty())
@@ -28,15 +43,9 @@ const TBitmap* DesignDrawing::Picture(const std::string& name, std::string& erro
 }
 
 void DesignDrawing::Drawn(const std::string& name) {
-    const auto it = entries_.find(name);
+    const auto it = entries_.find(FileKey(name));
     if (it != entries_.end() && --it->second.uses <= 0)
         entries_.erase(it);
 }
 
-void DesignDrawing::CheckFits(int w, int h) const {
-    // Four 24-bit copies, as for any picture; the system is asked again before the answer is no.
-    constexpr std::uint64_t kBytesPerImage = 4 * 3;
-    if (w > 0 && h > 0 && std::uint64_t(h) <= budget_ / kBytesPerImage / std::uint64_t(w))
-        return;
-    CheckPictureFitsMemory(w, h);
-}
+void DesignDrawing::CheckFits(int w, int h) const { budget_.CheckFits(w, h); }

@@ -142,6 +142,16 @@ void Tform_paint::BuildMenus() {
         else
             HideOverlay();
     };
+    // A drawing of all objects has just drawn the selected one (or, cancelled, left it as it
+    // was): its picture is not decoded once more.
+    auto afterDrawing = [this] {
+        if (!design_.Selected()) {
+            HideOverlay();
+            return;
+        }
+        design_.PlaceOverlayOverDrawn();
+        canvas_->UpdateOverlay(design_.BorderImage);
+    };
     // What would drop a changed design asks first; what writes, prints or redraws the design
     // from its lines asks first about edits not taken over.
     forward(AddAction(projekt, "FileNew", "Neu", "Ctrl+N", nullptr), [this] {
@@ -150,12 +160,12 @@ void Tform_paint::BuildMenus() {
         HideOverlay();
         design_.New();
     });
-    forward(AddAction(projekt, "FileOpen", "Öffnen", "Ctrl+O", nullptr), [this, afterTable] {
+    forward(AddAction(projekt, "FileOpen", "Öffnen", "Ctrl+O", nullptr), [this, afterDrawing] {
         if (!MayLeaveDesign(DesignLeaving::Dropped))
             return;
         HideOverlay();
         design_.Open();
-        afterTable();
+        afterDrawing();
     });
     forward(AddAction(projekt, "FileSave", "Speichern", "Ctrl+S", nullptr), [this] { SaveDesign(false); });
     forward(AddAction(projekt, "FileSaveAs", "Speichern unter", "Ctrl+U", nullptr),
@@ -184,12 +194,12 @@ void Tform_paint::BuildMenus() {
         design_.DeleteExecute("EDITDELETE");
         afterTable();
     });
-    forward(AddAction(bearbeiten, "DrawAll", "Neu Zeichnen", "", nullptr), [this, afterTable] {
+    forward(AddAction(bearbeiten, "DrawAll", "Neu Zeichnen", "", nullptr), [this, afterDrawing] {
         if (!SettleAllEdits())
             return;
         HideOverlay();
         design_.DrawAllExecute();
-        afterTable();
+        afterDrawing();
     });
     forward(AddAction(bearbeiten, "BringToFront", "Nach vorne setzen", "", nullptr), [this, afterTable] {
         design_.BringToFront();

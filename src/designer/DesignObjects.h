@@ -5,6 +5,7 @@
 // an object's on-screen image is a TObjectImage (bounds, flags and the bitmap the renderer
 // fills), which the editor window shows; the editor's fields are reached through DesignHost.
 #include "platform/Bitmap.h"
+#include "platform/PictureDecoding.h"
 
 #include <array>
 #include <functional>
@@ -119,8 +120,9 @@ public:
 };
 
 // Follows a drawing of several objects (opening a design, redrawing all, composing all):
-// Started before the first object, Progress after each (percent of the objects done),
-// Finished at the end, also when the drawing was cancelled.
+// Started before the first object, Progress after each and while an object's picture is
+// decoded (percent of the objects done, the decoded part of a picture counting as that part
+// of its object), Finished at the end, also when the drawing was cancelled.
 class DesignDrawingObserver {
 public:
     virtual ~DesignDrawingObserver() = default;
@@ -252,20 +254,24 @@ public:
     bool PutAlltobitmap(TBitmap& target, int clientWidth);
     double PaintScale = 1;
 
-    // A drawing of several objects pumps events after each object and is cancelled by
-    // Main.AbortRequested (cleared when the outermost drawing starts); the observer, when
-    // set, shows its progress.
+    // A drawing of several objects pumps events after each object and while a picture is
+    // decoded, and is cancelled by Main.AbortRequested (cleared when the outermost drawing
+    // starts), also in the middle of a picture's decode; the observer, when set, shows its
+    // progress.
     void SetDrawingObserver(DesignDrawingObserver* observer) { observer_ = observer; }
     DesignDrawingObserver* DrawingObserver() const { return observer_; }
-    // How an object's picture file is read; each file once per drawing. Empty: the picture
-    // classes' own loading.
-    std::function<void(TPicture& into, const std::string& path)> LoadPicture;
+    // How an object's picture file is read (in a drawing, each file once, with the drawing's
+    // progress and cancel; alone, without). Empty: the picture classes' own loading.
+    std::function<void(TPicture& into, const std::string& path, const PictureProgress& progress)> LoadPicture;
 
     // The selection overlay: laid over the selected object, always transparent.
     TObjectImage BorderImage;
     // Places the overlay over the selected object, renders the object and outlines the overlay
     // in blue (InitborderImage).
     void InitborderImage();
+    // The same without rendering: after a drawing of all objects every image is current (or,
+    // the drawing cancelled, as it was), so the selected object's picture is not read again.
+    void PlaceOverlayOverDrawn();
     // The selected object's outline on image (width 1: its own thin outline, red; width 3:
     // the overlay's, in colour); white erases (DrawBorder).
     void DrawBorder(TObjectImage& image, int width, TColor colour, bool transparent);
@@ -281,6 +287,7 @@ public:
 private:
     friend class DesignDrawingScope;
     void RenderSelected();
+    void PlaceOverlay(bool render);
     // The selected object as a plain fill of its grey straight into target (an opaque object
     // without picture or text looks so).
     void FillSelected(TBitmap& target);

@@ -13,8 +13,10 @@
 
 namespace {
 
-// Compression codes of the info header.
-constexpr std::uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3, kAlphaBitFields = 6;
+// Compression codes of the info header; the 64-byte OS/2 header gives 3 and 4 other meanings.
+constexpr std::uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3, kJpeg = 4, kPng = 5, kAlphaBitFields = 6;
+constexpr std::uint32_t kOs2Huffman = 3, kOs2Rle24 = 4;
+constexpr std::uint32_t kOs2HeaderSize = 64;
 
 [[noreturn]] void Broken(const std::string& name) {
     throw Exception("Die Datei \x84" + name + "\x93 ist keine g\xFCltige Bitmap-Datei.");
@@ -22,6 +24,14 @@ constexpr std::uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3, kAlphaBi
 
 [[noreturn]] void Incomplete(const std::string& name) {
     throw Exception("Die Datei \x84" + name + "\x93 ist unvollst\xE4ndig: ihre Bildzeilen fehlen.");
+}
+
+// A sound bitmap whose pixels are stored in a form not read here: what it is, and what to do.
+[[noreturn]] void KindNotRead(const std::string& name, const char* what) {
+    throw EPictureKindNotRead("Die Datei \x84" + name + "\x93 ist " + what +
+                              "; gelesen werden Bitmaps ohne Kompression, mit Laufl\xE4ngenkompression (RLE4, RLE8) "
+                              "oder mit Farbmasken. Bitte das Bild in einem Bildprogramm als Bitmap ohne Kompression "
+                              "speichern und diese Datei \xF6" "ffnen.");
 }
 
 // Whether the bits of mask form one run (at least one bit).
@@ -64,6 +74,7 @@ struct Layout {
     unsigned bits = 0;
     std::uint32_t compression = kRgb;
     std::size_t pixels = 0;               // where the pixel data begins
+    std::size_t pixelsEnd = 0;            // run-length data: where it ends, after its end mark
     std::vector<TColor> table;            // the colour table of 1, 4 and 8 bits
     std::array<Channel, 3> colour;        // red, green, blue of 16 and 32 bits
     Channel alpha;                        // mask 0: no alpha
@@ -108,16 +119,17 @@ void ReadMasks(std::string_view d, std::uint32_t headerSize, Layout& l, std::siz
     if (m[3] != 0) l.alpha = Channel(m[3]);
 }
 
-// Whether run-length pixels starting at data[from] reach their end-of-bitmap mark inside the
-// data: a run is a count and a value; a zero count escapes to end of line (0), end of
-// bitmap (1), a move (2, two bytes follow) or a literal run of n pixels, padded to words.
-bool RunLengthComplete(std::string_view d, std::size_t from, bool fourBit) {
+// Where run-length pixels starting at data[from] end: after their end-of-bitmap mark, when
+// it lies inside the data (0 when not). A run is a count and a value; a zero count escapes to
+// end of line (0), end of bitmap (1), a move (2, two bytes follow) or a literal run of n
+// pixels, padded to words.
+std::size_t RunLengthEnd(std::string_view d, std::size_t from, bool fourBit) {
     std::size_t at = from;
     while (at + 2 <= d.size()) {
         const unsigned count = std::uint8_t(d[at]), value = std::uint8_t(d[at + 1]);
         at += 2;
         if (count != 0 || value == 0) continue;
-        if (value == 1) return true;
+        if (value == 1) return at;
         if (value == 2) {
             at += 2;
             continue;
@@ -125,7 +137,7 @@ bool RunLengthComplete(std::string_view d, std::size_t from, bool fourBit) {
         const std::size_t bytes = fourBit ? (value + 1) / 2 : value;
         at += (bytes + 1) & ~std::size_t(1);
     }
-    return false;
+    return 0;
 }
 
 // Checks the headers against the data and the memory budget and reads what they say.
@@ -155,6 +167,14 @@ Layout ReadLayout(std::string_view d, const std::string& name) {
     l.topDown = height < 0;
     if (l.width <= 0 || l.rows == 0) Broken(name);
     const unsigned b = l.bits;
+    if (headerSize == kOs2HeaderSize) {
+        if (l.compression == kOs2Huffman && b == 1) KindNotRead(name, "eine OS/2-Bitmap mit Huffman-Kompression");
+        if (l.compression == kOs2Rle24 && b == 24)
+            KindNotRead(name, "eine OS/2-Bitmap mit 24-Bit-Laufl\xE4ngenkompression (RLE24)");
+    } else if (headerSize != 12) {
+        if (l.compression == kJpeg) KindNotRead(name, "eine Bitmap-Datei, die ein JPEG-Bild enth\xE4lt");
+        if (l.compression == kPng) KindNotRead(name, "eine Bitmap-Datei, die ein PNG-Bild enth\xE4lt");
+    }
     const bool known = b == 1 || b == 4 || b == 8 || b == 16 || b == 24 || b == 32;
     const bool fits = (l.compression == kRgb && known) || (l.compression == kRle8 && b == 8) ||
                       (l.compression == kRle4 && b == 4) ||
@@ -173,6 +193,11 @@ Layout ReadLayout(std::string_view d, const std::string& name) {
         const std::size_t entry = headerSize == 12 ? 3 : 4;
         std::uint64_t n = tableEntries != 0 ? tableEntries : (1u << b);
         n = std::min<std::uint64_t>(n, offBits > tableStart ? (offBits - tableStart) / entry : 0);
+        // Without a table the pixels' colours are unknown: read as black they would be the
+        // full depth everywhere.
+        if (n == 0)
+            throw Exception("Die Datei \x84" + name + "\x93 ist eine Bitmap mit " + std::to_string(b) +
+                            " Bit je Pixel, aber ihre Farbtabelle fehlt: die Farben der Pixel sind unbekannt.");
         for (std::size_t i = 0; i < n; ++i) {
             const std::size_t at = tableStart + i * entry;
             l.table.push_back(RGB(std::uint8_t(d[at + 2]), std::uint8_t(d[at + 1]), std::uint8_t(d[at])));
@@ -180,7 +205,8 @@ Layout ReadLayout(std::string_view d, const std::string& name) {
     }
 
     if (l.compression == kRle8 || l.compression == kRle4) {
-        if (!RunLengthComplete(d, offBits, l.compression == kRle4)) Incomplete(name);
+        l.pixelsEnd = RunLengthEnd(d, offBits, l.compression == kRle4);
+        if (l.pixelsEnd == 0) Incomplete(name);
     } else {
         const std::uint64_t stride = (std::uint64_t(l.width) * b + 31) / 32 * 4;
         if (std::uint64_t(offBits) + stride * std::uint64_t(l.rows) > d.size()) Incomplete(name);
@@ -273,8 +299,9 @@ void DecodeUncompressed(std::string_view d, const Layout& l, RowWriter& rows, De
     }
 }
 
-// Run-length pixels (RLE8, RLE4): runs are clipped at the row's end, and what they leave out
-// takes index 0.
+// Run-length pixels (RLE8, RLE4): runs are clipped at the row's end (what lies beyond it is
+// skipped, not walked), and what they leave out takes index 0. The progress is the part of
+// the data read, so that runs far beyond the rows show it too.
 void DecodeRunLength(std::string_view d, const Layout& l, RowWriter& rows, DecodeProgress& progress,
                      const std::string& name) {
     const bool fourBit = l.compression == kRle4;
@@ -283,6 +310,10 @@ void DecodeRunLength(std::string_view d, const Layout& l, RowWriter& rows, Decod
     std::vector<std::uint8_t> indexes(w, 0);
     std::int64_t r = 0;
     std::size_t x = 0;
+    std::size_t at = l.pixels;
+    const auto dataRead = [&] { progress.Step(std::int64_t(at - l.pixels), std::int64_t(l.pixelsEnd - l.pixels)); };
+    constexpr std::size_t kReportEvery = std::size_t(64) << 10;
+    std::size_t nextReport = at + kReportEvery;
     auto put = [&](unsigned index) {
         if (x < w) indexes[x] = std::uint8_t(index);
         ++x;
@@ -294,19 +325,25 @@ void DecodeRunLength(std::string_view d, const Layout& l, RowWriter& rows, Decod
             for (std::size_t i = 0; i < w; ++i, out += 3) std::copy(colours[indexes[i]].begin(), colours[indexes[i]].end(), out);
             std::fill(indexes.begin(), indexes.end(), std::uint8_t(0));
             ++r;
-            progress.Step(r, l.rows);
+            dataRead();
         }
     };
-    auto byteAt = [&](std::size_t at) {
-        if (at >= d.size()) Incomplete(name);
-        return unsigned(std::uint8_t(d[at]));
+    auto byteAt = [&](std::size_t i) {
+        if (i >= d.size()) Incomplete(name);
+        return unsigned(std::uint8_t(d[i]));
     };
-    std::size_t at = l.pixels;
     while (r < l.rows) {
         const unsigned count = byteAt(at), value = byteAt(at + 1);
         at += 2;
+        if (at >= nextReport) {
+            dataRead();
+            nextReport = at + kReportEvery;
+        }
         if (count != 0) {
-            for (unsigned i = 0; i < count; ++i) put(fourBit ? (i % 2 == 0 ? value >> 4 : value & 0xF) : value);
+            // An encoded run: one index (RLE8), or two taking turns, the high nibble first (RLE4).
+            const unsigned inRow = x < w ? unsigned(std::min<std::size_t>(count, w - x)) : 0;
+            for (unsigned i = 0; i < inRow; ++i) put(fourBit ? (i % 2 == 0 ? value >> 4 : value & 0xF) : value);
+            x += count - inRow;
         } else if (value == 0) {  // end of line
             endRow();
             x = 0;
@@ -327,6 +364,7 @@ void DecodeRunLength(std::string_view d, const Layout& l, RowWriter& rows, Decod
         }
     }
     while (r < l.rows) endRow();
+    progress.Step(1, 1);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 //   rounded); a mask must be one run of bits inside the pixel and overlap no other;
 // - the colour table ends where the pixels begin (the file header's pixel offset), however
 //   many entries the header claims; an index beyond it is black;
+// - a bitmap of 1, 4 or 8 bits without any colour table is refused (its colours are unknown);
 // - pixels that run-length data leaves out (moves, early ends of a line or of the bitmap)
 //   take the table's first colour, as in a freshly made bitmap of that depth;
 // - a pixel with an alpha mask shows over white, unless every alpha value is 0 (files that
@@ -21,6 +22,8 @@
 // Decodes a bitmap file held in memory. The headers are checked against the data and the
 // size against the memory budget (PictureMemory.h) before anything of the picture's size is
 // allocated. Throws Exception naming the file (name as the message shows it, in
-// Windows-1252) when the file is no valid bitmap or is cut short, EPictureTooLarge when the
-// picture does not fit, and stops as progress says (one step per row).
+// Windows-1252) when the file is no valid bitmap or is cut short, EPictureKindNotRead for a
+// sound bitmap of a kind not read here (holding a JPEG or a PNG, OS/2 Huffman or RLE24
+// compression), EPictureTooLarge when the picture does not fit, and stops as progress says
+// (a step per row; for run-length data, also by the data read).
 TBitmap DecodeBmp(std::string_view data, const std::string& name, DecodeProgress progress = {});

@@ -21,9 +21,9 @@ namespace {
 
 bool IsPng(std::string_view image) { return image.size() >= 24 && image.substr(0, 8) == "\x89PNG\r\n\x1A\n"; }
 
-// Checks the icon directory and every image against the file and the memory budget; the
-// first image, the one that is shown.
-std::string_view FirstImage(std::string_view d, const std::string& name) {
+// Checks the icon directory and every image against the file and the memory budget (read
+// once, however many entries the directory has); the first image, the one that is shown.
+std::string_view FirstImage(std::string_view d, const std::string& name, const PictureBudget& budget) {
     if (d.size() < 6 || Get16(d, 0) != 0 || Get16(d, 2) != 1) Broken(name);
     const std::uint32_t count = Get16(d, 4);
     if (count == 0 || 6 + std::uint64_t(count) * 16 > d.size()) Broken(name);
@@ -37,9 +37,9 @@ std::string_view FirstImage(std::string_view d, const std::string& name) {
         // An entry holds a PNG or a headless bitmap whose size is in its own header.
         const std::string_view image = d.substr(offset, size);
         if (IsPng(image)) {
-            CheckPictureFitsMemory(GetBE32(image, 16), GetBE32(image, 20));
+            budget.CheckFits(GetBE32(image, 16), GetBE32(image, 20));
         } else if (image.size() >= 40) {
-            CheckPictureFitsMemory(std::llabs(std::int64_t(GetS32(image, 4))),
+            budget.CheckFits(std::llabs(std::int64_t(GetS32(image, 4))),
                                    std::llabs(std::int64_t(GetS32(image, 8))) / 2 + 1);
         } else {
             Broken(name);
@@ -110,7 +110,8 @@ TBitmap ToBitmap(const QImage& image, DecodeProgress progress) {
 }  // namespace
 
 TBitmap DecodeIco(std::string_view data, const std::string& name, DecodeProgress progress) {
-    const std::string_view first = FirstImage(data, name);
+    const PictureBudget budget;
+    const std::string_view first = FirstImage(data, name, budget);
     // Qt's icon reader hands a PNG image to the PNG reader in one piece; read directly, its
     // reads show how far the decode has come.
     const bool png = IsPng(first);
@@ -120,7 +121,7 @@ TBitmap DecodeIco(std::string_view data, const std::string& name, DecodeProgress
     QImageReader reader(&device, png ? "png" : "ico");
     reader.setDecideFormatFromContent(false);
     // Our own check said the picture fits; Qt's fixed limit would refuse large pictures.
-    reader.setAllocationLimit(int(std::min<std::uint64_t>(PictureMemoryBudget() >> 20, 1u << 30)));
+    reader.setAllocationLimit(int(std::min<std::uint64_t>(budget.Bytes() >> 20, 1u << 30)));
     QImage image;
     const bool read = reader.read(&image);
     if (reading.Stopped()) reading.Rethrow();

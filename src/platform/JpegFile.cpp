@@ -22,6 +22,7 @@ struct ErrorManager {
     std::jmp_buf jump;
     int code = 0;
     bool stopped = false;
+    int tooManyScans = 0;  // the scans counted when more than kMaxJpegScans were met
 };
 
 [[noreturn]] void ErrorExit(j_common_ptr cinfo) {
@@ -54,20 +55,76 @@ struct ProgressMonitor {
     jpeg_progress_mgr pub{};
     DecodeProgress* progress = nullptr;
     double done = 0;
+    // A picture of several scans: how many there are, the scan being read and the pass
+    // counter where it began.
+    int scans = 0;
+    int scan = 0;
+    long scanStart = 0;
 };
+
+[[noreturn]] void JumpOut(j_common_ptr cinfo) {
+    std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
+}
+
+// The share of the first pass done while the scans of a picture of several scans are read:
+// the library's own pass counter guesses the scan count and is of no use for many scans.
+double ScansShare(j_common_ptr cinfo, ProgressMonitor& m) {
+    const auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+    if (d->input_scan_number != m.scan) {
+        m.scan = d->input_scan_number;
+        m.scanStart = m.pub.pass_counter;
+    }
+    const double rows = std::max<double>(d->total_iMCU_rows, 1);
+    const double inScan = std::clamp(double(m.pub.pass_counter - m.scanStart) / rows, 0.0, 1.0);
+    return std::clamp((std::max(m.scan, 1) - 1 + inScan) / m.scans, 0.0, 1.0);
+}
 
 void MonitorProgress(j_common_ptr cinfo) {
     auto* m = reinterpret_cast<ProgressMonitor*>(cinfo->progress);
+    // The scans are counted before the decode; a file that holds more after all stops here.
+    const int scan = reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number;
+    if (scan > kMaxJpegScans) {
+        reinterpret_cast<ErrorManager*>(cinfo->err)->tooManyScans = std::max(scan, m->scans);
+        JumpOut(cinfo);
+    }
     const jpeg_progress_mgr& p = m->pub;
-    const double pass = p.pass_limit > 0 ? double(p.pass_counter) / double(p.pass_limit) : 0;
+    const bool readingScans = m->scans > 1 && p.completed_passes == 0;
+    const double pass = readingScans   ? ScansShare(cinfo, *m)
+                        : p.pass_limit > 0 ? double(p.pass_counter) / double(p.pass_limit)
+                                           : 0;
     // The library may add a pass it did not count at first: the part done never goes back.
     m->done = std::clamp((p.completed_passes + pass) / std::max(p.total_passes, 1), m->done, 1.0);
     constexpr std::int64_t kUnits = 1 << 20;
     if (!m->progress->Report(std::int64_t(m->done * kUnits), kUnits)) {
-        auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
-        err->stopped = true;
-        std::longjmp(err->jump, 1);
+        reinterpret_cast<ErrorManager*>(cinfo->err)->stopped = true;
+        JumpOut(cinfo);
     }
+}
+
+// The scans of a JPEG file, counted as the library's marker reader meets them: a segment is
+// skipped by its length, a scan's coded data runs up to the next marker (FF followed by
+// neither 00, a restart marker nor another FF), and the end marker ends the count.
+int CountScans(std::string_view d) {
+    constexpr auto kMarker = '\xFF';
+    const auto byte = [&](std::size_t at) { return unsigned(std::uint8_t(d[at])); };
+    int scans = 0;
+    std::size_t at = 2;  // after the start marker
+    while ((at = d.find(kMarker, at)) != std::string_view::npos) {
+        while (at < d.size() && byte(at) == 0xFF) ++at;  // fill bytes
+        if (at >= d.size()) break;
+        const unsigned marker = byte(at++);
+        if (marker == 0xD9) break;  // end of picture
+        if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue;  // no length
+        if (at + 2 > d.size()) break;
+        at += byte(at) << 8 | byte(at + 1);
+        if (marker != 0xDA) continue;
+        ++scans;
+        for (; (at = d.find(kMarker, at)) != std::string_view::npos && at + 1 < d.size(); at += 2) {
+            const unsigned next = byte(at + 1);
+            if (next != 0x00 && (next < 0xD0 || next > 0xD7)) break;
+        }
+    }
+    return scans;
 }
 
 // The decompressor, its error manager and its progress monitor; the destructor frees what
@@ -97,8 +154,18 @@ bool Guarded(Decoder& d, Step&& step) {
 [[noreturn]] void Fail(const Decoder& d, const DecodeProgress& progress) {
     if (d.err.stopped)
         progress.Rethrow();
+    if (d.err.tooManyScans)
+        throw EJpegTooManyScans(d.err.tooManyScans);
+    using Kind = EJpegUnsupported::Kind;
+    const int value = d.err.pub.msg_parm.i[0];
     if (d.err.code == JERR_BAD_PRECISION)
-        throw EJpegPrecision(d.err.pub.msg_parm.i[0], d.err.code);
+        throw EJpegUnsupported(Kind::Precision, value, d.err.code);
+    if (d.err.code == JERR_SOF_UNSUPPORTED) {
+        // Frame markers C3, C7, CB, CF: lossless; C5, C6, CD, CE: hierarchical DCT.
+        if ((value & 0xF3) == 0xC3) throw EJpegUnsupported(Kind::Lossless, value, d.err.code);
+        if (value == 0xC5 || value == 0xC6 || value == 0xCD || value == 0xCE)
+            throw EJpegUnsupported(Kind::Hierarchical, value, d.err.code);
+    }
     throw EJpegError("JPEG-Fehler #" + std::to_string(d.err.code));
 }
 
@@ -148,6 +215,7 @@ TBitmap DecodeJpeg(std::string_view data, const TJpegDecodeOptions& options, Dec
         }))
         Fail(d, progress);
     const int denominator = options.ScaleDenominator;
+    bool severalScans = false;
     if (!Guarded(d, [&] {
             jpeg_mem_src(&d.cinfo, reinterpret_cast<const unsigned char*>(data.data()),
                          static_cast<unsigned long>(data.size()));
@@ -166,8 +234,19 @@ TBitmap DecodeJpeg(std::string_view data, const TJpegDecodeOptions& options, Dec
                 d.cinfo.dither_mode = JDITHER_FS;
             }
             jpeg_calc_output_dimensions(&d.cinfo);
+            severalScans = jpeg_has_multiple_scans(&d.cinfo);
         }))
         Fail(d, progress);
+    // Grey, colour and CMYK have one, three and four components; the library has no colour
+    // conversion for any other count.
+    const int components = d.cinfo.num_components;
+    if (components != 1 && components != 3 && components != 4)
+        throw EJpegUnsupported(EJpegUnsupported::Kind::Components, components, JERR_CONVERSION_NOTIMPL);
+    if (severalScans) {
+        d.monitor.scans = CountScans(data);
+        if (d.monitor.scans > kMaxJpegScans)
+            throw EJpegTooManyScans(d.monitor.scans);
+    }
 
     CheckPictureFitsMemory(d.cinfo.output_width, d.cinfo.output_height);
     const int width = int(d.cinfo.output_width);

@@ -18,15 +18,37 @@ public:
     using Exception::Exception;
 };
 
-// The file's samples have a precision other than 8 bits (12-bit JPEGs, for example), which
-// the library cannot decode; the text is the library's error as for any other.
-class EJpegPrecision : public EJpegError {
+// A JPEG of a kind the library cannot decode; the text is the library's error as for any
+// other, Value() says more: the bits of a sample precision other than 8 (12-bit JPEGs, for
+// example), the frame marker of a lossless or hierarchical process, the number of colour
+// components when it is none of 1 (grey), 3 (colour) and 4 (CMYK).
+class EJpegUnsupported : public EJpegError {
 public:
-    EJpegPrecision(int bits, int code) : EJpegError("JPEG-Fehler #" + std::to_string(code)), bits_(bits) {}
-    int Bits() const { return bits_; }
+    enum class Kind { Precision, Lossless, Hierarchical, Components };
+    EJpegUnsupported(Kind kind, int value, int code)
+        : EJpegError("JPEG-Fehler #" + std::to_string(code)), kind_(kind), value_(value) {}
+    Kind What() const { return kind_; }
+    int Value() const { return value_; }
 
 private:
-    int bits_;
+    Kind kind_;
+    int value_;
+};
+
+// The most scans (start-of-scan markers) a JPEG may have. Encoders write one (baseline), six
+// to ten (the usual progressive scripts) or a few dozen (optimised progressions); hundreds
+// only come from a file made to keep a decoder busy, each scan costing a pass over the
+// whole picture.
+constexpr int kMaxJpegScans = 256;
+
+// A JPEG of more scans than kMaxJpegScans, refused before its scans are decoded.
+class EJpegTooManyScans : public EJpegError {
+public:
+    explicit EJpegTooManyScans(int scans) : EJpegError("zu viele Scans"), scans_(scans) {}
+    int Scans() const { return scans_; }
+
+private:
+    int scans_;
 };
 
 struct TJpegDecodeOptions {
@@ -38,7 +60,8 @@ struct TJpegDecodeOptions {
 };
 
 // Decodes a whole JPEG file held in memory. Checks the picture's size against the memory
-// budget (PictureMemory.h, EPictureTooLarge) before anything of that size is allocated, and
-// allocates the picture only once its first rows decoded, so that a frame far larger than its
-// data is refused at once. Stops as progress says.
+// budget (PictureMemory.h, EPictureTooLarge) and its scan count against kMaxJpegScans before
+// anything of that size is allocated, and allocates the picture only once its first rows
+// decoded, so that a frame far larger than its data is refused at once. Stops as progress
+// says; the progress of a picture of several scans follows the scans read.
 TBitmap DecodeJpeg(std::string_view data, const TJpegDecodeOptions& options = {}, DecodeProgress progress = {});

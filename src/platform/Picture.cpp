@@ -94,11 +94,31 @@ TDecodedPicture DecodeKnownFormat(const std::string& data, Format format, const 
     }
 }
 
-// A JPEG whose samples are not 8 bits: what it is and how to make it readable.
-std::string PrecisionText(const std::string& name, int bits) {
-    return "Die Datei \x84" + name + "\x93 ist ein JPEG-Bild mit " + std::to_string(bits) +
-           " Bit je Farbwert; gelesen werden nur JPEG-Bilder mit 8 Bit je Farbwert. Bitte das Bild in einem "
-           "Bildprogramm mit 8 Bit je Farbwert speichern und diese Datei \xF6" "ffnen.";
+// A JPEG of a kind the library cannot decode: what it is, which JPEGs are read and how to make
+// this one readable. Empty for a precision no JPEG has (2 to 16 bits exist, 12 the common
+// one): that is a damaged frame.
+std::string UnsupportedJpegText(const std::string& name, const EJpegUnsupported& e) {
+    const std::string file = TheFile(name) + " ist ";
+    const std::string save = " Bitte das Bild in einem Bildprogramm ";
+    const std::string andOpen = " speichern und diese Datei \xF6" "ffnen.";
+    const std::string value = std::to_string(e.Value());
+    switch (e.What()) {
+    case EJpegUnsupported::Kind::Precision:
+        if (e.Value() < 2 || e.Value() > 16) return {};
+        return file + "ein JPEG-Bild mit " + value + " Bit je Farbwert; gelesen werden nur JPEG-Bilder mit 8 Bit je "
+               "Farbwert." + save + "mit 8 Bit je Farbwert" + andOpen;
+    case EJpegUnsupported::Kind::Lossless:
+        return file + "ein verlustfrei komprimiertes JPEG-Bild (Lossless-JPEG); gelesen werden nur JPEG-Bilder mit "
+               "der gew\xF6hnlichen, verlustbehafteten Kompression." + save + "als gew\xF6hnliches JPEG-Bild oder "
+               "als Bitmap" + andOpen;
+    case EJpegUnsupported::Kind::Hierarchical:
+        return file + "ein hierarchisch kodiertes JPEG-Bild; gelesen werden nur JPEG-Bilder mit der gew\xF6hnlichen, "
+               "nicht hierarchischen Kompression." + save + "als gew\xF6hnliches JPEG-Bild oder als Bitmap" + andOpen;
+    case EJpegUnsupported::Kind::Components:
+        return file + "ein JPEG-Bild mit " + value + " Farbkomponenten; gelesen werden JPEG-Bilder in Graustufen (1 "
+               "Komponente), in Farbe (3) und in CMYK (4)." + save + "in Graustufen oder in Farbe" + andOpen;
+    }
+    return {};
 }
 
 TDecodedPicture DecodeStaged(const std::string& data, const std::string& fileName, DecodeProgress progress) {
@@ -119,11 +139,18 @@ TDecodedPicture DecodeStaged(const std::string& data, const std::string& fileNam
         return DecodeKnownFormat(data, format, name, progress);
     } catch (const EPictureLoadCancelled&) {
         throw;
+    } catch (const EPictureKindNotRead&) {
+        throw;
+    } catch (const EJpegTooManyScans& e) {
+        throw Exception(TheFile(name) + " ist ein JPEG-Bild aus " + std::to_string(e.Scans()) +
+                        " Scans; gelesen werden JPEG-Bilder aus h\xF6" "chstens " + std::to_string(kMaxJpegScans) +
+                        " Scans, gew\xF6hnliche Bilder haben einen bis einige Dutzend. Die Datei ist besch\xE4" "digt "
+                        "oder absichtlich so erzeugt." + kChooseAnother);
     } catch (const EJpegError& e) {
-        // Precisions of 2 to 16 bits exist (12 bits the common one); any other is a damaged frame.
-        const auto* precision = dynamic_cast<const EJpegPrecision*>(&e);
-        if (precision && precision->Bits() >= 2 && precision->Bits() <= 16)
-            throw Exception(PrecisionText(name, precision->Bits()));
+        if (const auto* unsupported = dynamic_cast<const EJpegUnsupported*>(&e)) {
+            const std::string text = UnsupportedJpegText(name, *unsupported);
+            if (!text.empty()) throw EPictureKindNotRead(text);
+        }
         throw Exception(TheFile(name) + " ist besch\xE4" "digt oder unvollst\xE4ndig und kann nicht als JPEG-Bild "
                         "gelesen werden (" + e.Message() + ")." + kChooseAnother);
     } catch (const EPictureTooLarge& e) {

@@ -19,6 +19,14 @@ public:
     EPictureLoadCancelled() : Exception("Das Laden des Bildes wurde abgebrochen.") {}
 };
 
+// A sound picture of a kind the decoders do not read (a bitmap holding a JPEG, a lossless
+// JPEG, ...). The message names the file, says what the picture is, which pictures are read
+// and how to make this one readable; it is shown as it stands.
+class EPictureKindNotRead : public Exception {
+public:
+    using Exception::Exception;
+};
+
 // One stage of a decode, reporting its own work as a share of the whole decode.
 class DecodeProgress {
 public:

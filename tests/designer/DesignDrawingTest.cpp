@@ -14,6 +14,10 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <QFileInfo>
+
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -34,6 +38,14 @@ protected:
         SaveBitmapToBmpFile(b, Path(name));
         return Path(name);
     }
+    // The editor shown on a screen of 1280 x 1024 pixels for a workpiece of 600 x 300 mm.
+    static void ShowEditor(Tform_paint& form) {
+        Main.wst_l = 600;
+        Main.wst_b = 300;
+        form.SetScreenSize(QSize(1280, 1024));
+        form.FormActivate();
+        form.show();
+    }
     // A design file of `count` rectangles 20 pixels apart, each naming the picture of pictures[i].
     std::string DesignFile(const std::string& name, const std::vector<std::string>& pictures) {
         TDesign d;
@@ -52,16 +64,23 @@ protected:
 // Counts the reads of each file and reads it as the picture classes do.
 struct CountingLoader {
     std::map<std::string, int>& reads;
-    void operator()(TPicture& into, const std::string& path) const {
+    void operator()(TPicture& into, const std::string& path, const PictureProgress& progress) const {
         ++reads[path];
-        into.LoadFromFile(path);
+        into.LoadFromFile(path, progress);
     }
 };
 
 TEST_F(DesignDrawingTest, EachPictureFileIsReadOncePerDrawing) {
     const std::string grey = Picture("grey.bmp", RGB(90, 90, 90)), light = Picture("light.bmp", RGB(200, 200, 200));
     const std::string missing = Path("missing.bmp");
-    const std::string file = DesignFile("pictures.fxn", {grey, grey, light, grey, missing, grey, missing});
+    // The grey picture named in other ways: the file is the same, so it is read once.
+    const QString folder = QFileInfo(dir.path()).fileName();
+    const std::string dotted = dir.path().toStdString() + "/./grey.bmp";
+    const std::string roundabout = dir.path().toStdString() + "/../" + folder.toStdString() + "/grey.bmp";
+    const std::string linked = Path("link.bmp");
+    ASSERT_TRUE(QFile::link(QString::fromStdString(grey), QString::fromStdString(linked)));
+    const std::string file =
+        DesignFile("pictures.fxn", {grey, grey, light, grey, missing, grey, missing, dotted, roundabout, linked});
     std::map<std::string, int> reads;
     TDesign opened;
     opened.LoadPicture = CountingLoader{reads};
@@ -69,16 +88,16 @@ TEST_F(DesignDrawingTest, EachPictureFileIsReadOncePerDrawing) {
     EXPECT_EQ(reads, (std::map<std::string, int>{{grey, 1}, {light, 1}, {missing, 1}}));
     EXPECT_EQ(services.boxes.size(), 1u);  // the missing picture, said once
     const TColor expected[] = {RGB(90, 90, 90), RGB(90, 90, 90), RGB(200, 200, 200), RGB(90, 90, 90), clBlack,
-                               RGB(90, 90, 90), clBlack};
-    for (int i = 1; i <= 7; ++i)
+                               RGB(90, 90, 90), clBlack, RGB(90, 90, 90), RGB(90, 90, 90), RGB(90, 90, 90)};
+    for (int i = 1; i <= 10; ++i)
         EXPECT_EQ(opened.FensterRecs[std::size_t(i)].Image->Bitmap.PixelAt(4, 4), expected[i - 1]) << i;
 
     // Composed at twice the size: again once each, every object with its picture.
     reads.clear();
-    TBitmap target(280, 40);
-    ASSERT_TRUE(opened.PutAlltobitmap(target, 140));
+    TBitmap target(400, 40);
+    ASSERT_TRUE(opened.PutAlltobitmap(target, 200));
     EXPECT_EQ(reads, (std::map<std::string, int>{{grey, 1}, {light, 1}, {missing, 1}}));
-    for (int i = 0; i < 7; ++i)
+    for (int i = 0; i < 10; ++i)
         EXPECT_EQ(target.PixelAt(40 * i + 8, 8), expected[i]) << i;
 
     // One object drawn alone reads its own file.
@@ -134,6 +153,72 @@ TEST_F(DesignDrawingTest, CancelledOpenBringsBackTheDesignThatWasOpen) {
     EXPECT_EQ(observer.percents, (std::vector<int>{20, 40, 60, 80, 100}));
 }
 
+// A picture's decode is part of the drawing: the meter moves while it runs, and a cancel in the
+// middle of it stops it and brings back what was there, when a design is opened and when it is
+// taken over ("Übernehmen", the composition for the main window).
+TEST_F(DesignDrawingTest, ACancelWhileAPictureDecodesKeepsWhatWasThere) {
+    // 64 x 300 pixels: the decode reports its progress a row at a time.
+    TBitmap tall(64, 300);
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 64; ++x)
+            tall.SetPixelAt(x, y, RGB(90, 90, 90));
+    SaveBitmapToBmpFile(tall, Path("hoch.bmp"));
+    const std::string file = DesignFile("neu.fxn", {Path("hoch.bmp")});
+    // The design that is open: an object of its own with the same picture, drawn.
+    TFensterRec& own = Add(5, 6, 30, 20);
+    own.PictureName = Path("hoch.bmp");
+    design->WriteObjectLines(1);
+    design->FormCreate1();
+    design->SaveDialogFileName = "alt.fxn";
+    const std::vector<std::string> lines = design->Memo1;
+    const TFensterData data = Rec(1).Data();
+    ASSERT_EQ(Rec(1).Image->Bitmap.PixelAt(3, 3), RGB(90, 90, 90));
+
+    bool decoding = false, cancelledWhileDecoding = false, decodeStopped = false;
+    design->LoadPicture = [&](TPicture& into, const std::string& path, const PictureProgress& progress) {
+        decoding = true;
+        try {
+            into.LoadFromFile(path, progress);
+        } catch (const EPictureLoadCancelled&) {
+            decodeStopped = true;
+            decoding = false;
+            throw;
+        }
+        decoding = false;
+    };
+    RecordingObserver observer;
+    design->SetDrawingObserver(&observer);
+    const struct {
+        const char* name;
+        std::function<bool()> run;  // false: cancelled
+    } cases[] = {
+        {"open", [&] { return design->OpenFile(file); }},
+        {"take over", [&] { return RenderDesignForImport(*design, 60, 20, 1, 30).has_value(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cancelledWhileDecoding = decodeStopped = false;
+        observer.percents.clear();
+        Application->SetProcessMessagesHook(100, [&] {  // "abbrechen"
+            cancelledWhileDecoding = decoding;
+            Main.AbortRequested = true;
+        });
+        EXPECT_FALSE(c.run());
+        EXPECT_TRUE(cancelledWhileDecoding);
+        EXPECT_TRUE(decodeStopped);
+        EXPECT_TRUE(std::any_of(observer.percents.begin(), observer.percents.end(),
+                                [](int p) { return p > 0 && p < 100; }));
+        EXPECT_EQ(design->FensterAnzahl, 1);
+        EXPECT_EQ(design->Memo1, lines);
+        EXPECT_EQ(Rec(1).Data(), data);
+        EXPECT_EQ(Rec(1).Image->Bitmap.PixelAt(3, 3), RGB(90, 90, 90));
+        EXPECT_EQ(design->SaveDialogFileName, "alt.fxn");
+        EXPECT_TRUE(services.boxes.empty());  // a cancel is no picture that could not be read
+    }
+    Application->SetProcessMessagesHook(0, {});
+    EXPECT_TRUE(design->OpenFile(file));
+}
+
 TEST_F(DesignDrawingTest, CancelledCompositionMakesNoPictureAndNoFile) {
     for (int i = 0; i < 3; ++i) {
         Add(10 * i, 0, 8, 8).FormTiefe = 10;
@@ -161,12 +246,8 @@ TEST_F(DesignDrawingTest, CancelledCompositionMakesNoPictureAndNoFile) {
 // editor takes no other command, and "abbrechen" brings back the design that was open.
 TEST_F(DesignDrawingTest, EditorShowsTheDrawingAndAbbrechenCancelsIt) {
     const std::string file = DesignFile("four.fxn", {"", "", "", ""});
-    Main.wst_l = 600;
-    Main.wst_b = 300;
     Tform_paint form;
-    form.SetScreenSize(QSize(1280, 1024));
-    form.FormActivate();
-    form.show();
+    ShowEditor(form);
     form.Design().AddObject(10, 10, 40, 40);
     auto* strip = form.findChild<TDesignProgressStrip*>("DrawingProgress");
     ASSERT_NE(strip, nullptr);
@@ -195,6 +276,37 @@ TEST_F(DesignDrawingTest, EditorShowsTheDrawingAndAbbrechenCancelsIt) {
     services.answers = {mrNo};
     form.Action("FileOpen")->trigger();
     EXPECT_EQ(form.Design().FensterAnzahl, 4);
+}
+
+// In the editor, "Öffnen" and "Neu Zeichnen" decode each picture once: the selected object,
+// just drawn, is not drawn again for its overlay. A cancelled open reads no picture of the
+// design that stays.
+TEST_F(DesignDrawingTest, TheEditorDecodesEachPictureOncePerDrawing) {
+    const std::string grey = Picture("grey.bmp", RGB(90, 90, 90)), light = Picture("light.bmp", RGB(200, 200, 200));
+    const std::string first = DesignFile("grau.fxn", {grey}), second = DesignFile("hell.fxn", {light});
+    Tform_paint form;
+    ShowEditor(form);
+    std::map<std::string, int> reads;
+    form.Design().LoadPicture = CountingLoader{reads};
+    const auto shown = [&] { return form.Design().FensterRecs[1].Image->Bitmap.PixelAt(4, 4); };
+
+    services.openNames.push_back(first);
+    form.Action("FileOpen")->trigger();
+    EXPECT_EQ(reads, (std::map<std::string, int>{{grey, 1}}));
+    EXPECT_EQ(shown(), RGB(90, 90, 90));
+    EXPECT_TRUE(form.Design().BorderImage.Visible);
+
+    reads.clear();
+    form.Action("DrawAll")->trigger();
+    EXPECT_EQ(reads, (std::map<std::string, int>{{grey, 1}}));
+
+    reads.clear();
+    Application->SetProcessMessagesHook(1, [] { Main.AbortRequested = true; });  // at once
+    services.openNames.push_back(second);
+    form.Action("FileOpen")->trigger();
+    EXPECT_EQ(reads, (std::map<std::string, int>{{light, 1}}));
+    EXPECT_EQ(shown(), RGB(90, 90, 90));
+    EXPECT_TRUE(form.Design().BorderImage.Visible);
 }
 
 }  // namespace

@@ -164,6 +164,9 @@ TEST_F(BmpDecode, AlphaShowsOverWhiteUnlessEveryAlphaIsZero) {
     ExpectRow(v5, {0x00204060, 0x00FFFFFF}, {RGB(0x20, 0x40, 0x60), clWhite});
     // A 40-byte header has no alpha: the fourth byte is unused.
     ExpectRow({40, 32}, {0x00204060}, {RGB(0x20, 0x40, 0x60)});
+    // Nor has the 64-byte OS/2 header, although it is long enough to hold an alpha mask: where
+    // a version 3 header keeps it, the OS/2 header keeps a halftoning value.
+    ExpectRow({64, 32, 0, {0, 0, 0, 0xFF000000}}, {0x00204060, 0x80000000}, {RGB(0x20, 0x40, 0x60), clBlack});
 }
 
 // A sound bitmap of more than 2^28 pixels (2.2 MB of RLE8) reads whole when the budget holds

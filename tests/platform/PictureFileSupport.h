@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QImageWriter>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -157,8 +158,11 @@ inline std::string CraftedBmp(const BmpForm& f, int w, int h, const std::functio
     return s;
 }
 
-// A CMYK JPEG file (Adobe convention: the stored values are inverted, 255 = no ink).
-inline std::string CmykJpegFile(int w, int h, const unsigned char cmyk[4]) {
+// A JPEG file written by libjpeg: setup sets what differs from the defaults, fill(y, samples)
+// gives each row's samples (components per pixel, in the colour space given).
+inline std::string EncodeJpeg(int w, int h, int components, J_COLOR_SPACE space,
+                              const std::function<void(jpeg_compress_struct&)>& setup,
+                              const std::function<void(int, JSAMPLE*)>& fill) {
     jpeg_compress_struct c{};
     jpeg_error_mgr err{};
     c.err = jpeg_std_error(&err);
@@ -168,16 +172,15 @@ inline std::string CmykJpegFile(int w, int h, const unsigned char cmyk[4]) {
     jpeg_mem_dest(&c, &out, &size);
     c.image_width = JDIMENSION(w);
     c.image_height = JDIMENSION(h);
-    c.input_components = 4;
-    c.in_color_space = JCS_CMYK;
+    c.input_components = components;
+    c.in_color_space = space;
     jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 100, TRUE);
+    if (setup)
+        setup(c);
     jpeg_start_compress(&c, TRUE);
-    std::vector<JSAMPLE> row(std::size_t(w) * 4);
-    for (int x = 0; x < w; ++x)
-        for (int k = 0; k < 4; ++k)
-            row[std::size_t(4 * x + k)] = cmyk[k];
+    std::vector<JSAMPLE> row(std::size_t(w) * std::size_t(components));
     while (c.next_scanline < c.image_height) {
+        fill(int(c.next_scanline), row.data());
         JSAMPROW rows[] = {row.data()};
         jpeg_write_scanlines(&c, rows, 1);
     }
@@ -188,46 +191,71 @@ inline std::string CmykJpegFile(int w, int h, const unsigned char cmyk[4]) {
     return file;
 }
 
+// A CMYK JPEG file (Adobe convention: the stored values are inverted, 255 = no ink).
+inline std::string CmykJpegFile(int w, int h, const unsigned char cmyk[4]) {
+    return EncodeJpeg(
+        w, h, 4, JCS_CMYK, [](jpeg_compress_struct& c) { jpeg_set_quality(&c, 100, TRUE); },
+        [&](int, JSAMPLE* row) {
+            for (int x = 0; x < w; ++x)
+                for (int k = 0; k < 4; ++k)
+                    row[4 * x + k] = cmyk[k];
+        });
+}
+
 // A smooth colour picture that survives JPEG compression within a few levels.
 inline TColor SmoothColour(int x, int y) { return RGB(40 + 8 * x, 60 + 10 * y, 200 - 4 * x - 3 * y); }
 
 // A baseline (or progressive) JPEG file of w x h pixels of colour(x, y), written with libjpeg.
 inline std::string JpegFile(int w, int h, const std::function<TColor(int, int)>& colour, int quality = 100,
                             bool progressive = false) {
-    jpeg_compress_struct c{};
-    jpeg_error_mgr err{};
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &out, &size);
-    c.image_width = JDIMENSION(w);
-    c.image_height = JDIMENSION(h);
-    c.input_components = 3;
-    c.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, quality, TRUE);
-    c.comp_info[0].h_samp_factor = c.comp_info[0].v_samp_factor = 1;  // no chroma subsampling
-    if (progressive)
-        jpeg_simple_progression(&c);
-    jpeg_start_compress(&c, TRUE);
-    std::vector<JSAMPLE> row(std::size_t(w) * 3);
-    while (c.next_scanline < c.image_height) {
-        const int y = int(c.next_scanline);
-        for (int x = 0; x < w; ++x) {
-            const TColor col = colour(x, y);
-            row[3 * x] = JSAMPLE(GetRValue(col));
-            row[3 * x + 1] = JSAMPLE(GetGValue(col));
-            row[3 * x + 2] = JSAMPLE(GetBValue(col));
-        }
-        JSAMPROW rows[] = {row.data()};
-        jpeg_write_scanlines(&c, rows, 1);
-    }
-    jpeg_finish_compress(&c);
-    std::string file(reinterpret_cast<const char*>(out), size);
-    jpeg_destroy_compress(&c);
-    std::free(out);
-    return file;
+    return EncodeJpeg(
+        w, h, 3, JCS_RGB,
+        [&](jpeg_compress_struct& c) {
+            jpeg_set_quality(&c, quality, TRUE);
+            c.comp_info[0].h_samp_factor = c.comp_info[0].v_samp_factor = 1;  // no chroma subsampling
+            if (progressive)
+                jpeg_simple_progression(&c);
+        },
+        [&](int y, JSAMPLE* row) {
+            for (int x = 0; x < w; ++x) {
+                const TColor col = colour(x, y);
+                row[3 * x] = JSAMPLE(GetRValue(col));
+                row[3 * x + 1] = JSAMPLE(GetGValue(col));
+                row[3 * x + 2] = JSAMPLE(GetBValue(col));
+            }
+        });
+}
+
+// A JPEG of w x h pixels of the given number of components (2 is no colour space of JPEG's),
+// every sample 128.
+inline std::string JpegOfComponents(int w, int h, int components) {
+    return EncodeJpeg(w, h, components, JCS_UNKNOWN, {}, [&](int, JSAMPLE* row) {
+        std::fill(row, row + std::size_t(w) * std::size_t(components), JSAMPLE(128));
+    });
+}
+
+// The progressive JPEG with its first scan (scan header and data up to the next marker)
+// repeated so many times more before its end marker, as a file made to keep a decoder busy
+// repeats its scans. A first scan of a progressive JPEG reads the same whenever it comes.
+inline std::string JpegWithRepeatedScan(const std::string& jpeg, int times) {
+    const std::size_t first = jpeg.find("\xFF\xDA");
+    std::size_t end = first + 2;
+    while ((end = jpeg.find('\xFF', end)) != std::string::npos &&
+           (jpeg[end + 1] == 0 || (std::uint8_t(jpeg[end + 1]) >= 0xD0 && std::uint8_t(jpeg[end + 1]) <= 0xD7)))
+        end += 2;
+    const std::string scan = jpeg.substr(first, end - first);
+    std::string out = jpeg.substr(0, jpeg.size() - 2);
+    for (int i = 0; i < times; ++i) out += scan;
+    return out + "\xFF\xD9";
+}
+
+// The JPEG with its first frame marker (FF C0 baseline or FF C2 progressive) set to another
+// process: C3 lossless, C5 hierarchical, ...
+inline std::string JpegWithProcess(std::string jpeg, unsigned char marker) {
+    std::size_t sof = jpeg.find("\xFF\xC0");
+    if (sof == std::string::npos) sof = jpeg.find("\xFF\xC2");
+    jpeg[sof + 1] = char(marker);
+    return jpeg;
 }
 
 // Where the data of a JPEG's first scan begins (after its scan header).

@@ -28,7 +28,10 @@ TColor Pattern(int x, int y) { return RGB(x * 37 + y * 11, 255 - x * 13, y * 53 
 
 struct PictureFiles : testing::Test {
     void SetUp() override { SetPictureMemoryBudget(std::uint64_t(256) << 20); }
-    void TearDown() override { SetPictureMemoryBudget(0); }
+    void TearDown() override {
+        SetPictureMemoryBudget(0);
+        SetPictureMemoryBudgetSource({});
+    }
     std::string Write(const std::string& name, const std::string& data) {
         const QString path = dir.filePath(QString::fromStdString(name));
         QFile f(path);
@@ -105,9 +108,10 @@ TEST_F(PictureFiles, SixteenBitAndRunLengthBitmaps) {
     EXPECT_NE(ErrorOf(cut, "r.bmp").find("unvollst\xE4ndig"), std::string::npos) << ErrorOf(cut, "r.bmp");
 }
 
-// A literal run of an odd length of bytes is padded to a word: such a bitmap loads with every
-// pixel, and cut before its end-of-bitmap mark it is incomplete.
-TEST_F(PictureFiles, RunLengthLiteralRunsOfAnOddLength) {
+// A literal run of an odd length of bytes is padded to a word, and an encoded run of 4 bits
+// takes its two colours in turns, the high nibble first: such a bitmap loads with every pixel,
+// and cut before its end-of-bitmap mark it is incomplete.
+TEST_F(PictureFiles, RunLengthRunsOfAnOddLength) {
     const std::vector<TColor> palette = {clBlack, clRed, clLime, clBlue, clYellow, clFuchsia};
     const struct {
         const char* name;
@@ -123,6 +127,8 @@ TEST_F(PictureFiles, RunLengthLiteralRunsOfAnOddLength) {
          {clRed, clLime, clBlue, clYellow, clBlack}},
         {"RLE4, three pixels in two bytes", 4, std::string("\0\3\x12\x30" "\0\0" "\0\1", 8),
          {clRed, clLime, clBlue}},
+        {"RLE4, an encoded run of five pixels in two colours", 4, std::string("\x05\x12" "\0\0" "\0\1", 6),
+         {clRed, clLime, clRed, clLime, clRed}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -141,17 +147,28 @@ TEST_F(PictureFiles, RunLengthLiteralRunsOfAnOddLength) {
     }
 }
 
-TEST_F(PictureFiles, IconTransparentPixelsBecomeWhite) {
+// An icon's pixels show over white, in a bitmap icon and in a PNG icon alike: a transparent
+// one is white, one of half opacity half way to white.
+TEST_F(PictureFiles, IconPixelsShowOverWhite) {
     QImage image(16, 16, QImage::Format_ARGB32);
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x)
             image.setPixel(x, y, qRgba(x * 16, y * 16, 90, 255));
     image.setPixel(3, 4, qRgba(0, 0, 0, 0));
-    const TDecodedPicture p = DecodePictureBytes(IcoFile(image), "i.ico");
-    EXPECT_EQ(p.kind, TGraphicKind::Icon);
-    ASSERT_EQ(p.pixels.Width(), 16);
-    EXPECT_EQ(p.pixels.PixelAt(5, 6), RGB(80, 96, 90));
-    EXPECT_EQ(p.pixels.PixelAt(3, 4), clWhite);
+    image.setPixel(7, 8, qRgba(0, 0, 0, 128));
+    const struct {
+        const char* name;
+        std::string file;
+    } cases[] = {{"bitmap icon", IcoFile(image)}, {"PNG icon", PngIcoFile(image)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TDecodedPicture p = DecodePictureBytes(c.file, "i.ico");
+        EXPECT_EQ(p.kind, TGraphicKind::Icon);
+        ASSERT_EQ(p.pixels.Width(), 16);
+        EXPECT_EQ(p.pixels.PixelAt(5, 6), RGB(80, 96, 90));
+        EXPECT_EQ(p.pixels.PixelAt(3, 4), clWhite);
+        EXPECT_EQ(p.pixels.PixelAt(7, 8), RGB(127, 127, 127));
+    }
 }
 
 TEST_F(PictureFiles, JpegDecodesFullScaledAndQuantised) {
@@ -224,6 +241,45 @@ TEST_F(PictureFiles, DamagedFilesGiveAClearError) {
     const std::string progressive = JpegFile(400, 300, SmoothColour, 90, true);
     const std::string photoCut = JpegCutInScan(photo, (photo.size() - JpegScanData(photo)) / 5);
     const std::string progressiveCut = JpegCutInScan(progressive, (progressive.size() - JpegScanData(progressive)) / 5);
+    // Cut between two scans, at the second scan header: the first scan is whole, so only the
+    // end of the data tells.
+    const std::string betweenScans = progressive.substr(0, progressive.find("\xFF\xDA", JpegScanData(progressive)));
+    const std::string jpegKindReadInstead = "; gelesen werden nur JPEG-Bilder mit der gew\xF6hnlichen";
+    // An icon of 65,535 directory entries, every one sound but the last, which lies beyond the
+    // file: every entry is checked against the memory budget before the last one is found.
+    std::string manyEntries("\0\0\1\0\xFF\xFF", 6);
+    {
+        const std::string sound = IcoFile(QImage(16, 16, QImage::Format_ARGB32));
+        const std::string entry = sound.substr(6, 16);
+        const std::size_t offset = 6 + std::size_t(65535) * 16;
+        const std::string image = sound.substr(22);
+        for (int i = 0; i < 65535; ++i) {
+            std::string e = entry;
+            const std::uint32_t at = i == 65534 ? std::uint32_t(offset + 1) : std::uint32_t(offset);
+            for (int b = 0; b < 4; ++b) e[std::size_t(12 + b)] = char((at >> (8 * b)) & 0xFF);
+            manyEntries += e;
+        }
+        manyEntries += image;
+    }
+    // Palette bitmaps whose colour table is missing: the pixels begin right after the header.
+    const auto withoutTable = [](int bits) {
+        return CraftedBmp(BmpForm(40, bits), 8, 2, [](int x, int) { return std::uint32_t(x % 2); });
+    };
+    // A run-length bitmap of 64 x 2 pixels whose first row runs a megabyte past its end, and whose
+    // data ends there.
+    std::string runsPastTheRow = BmpFile(8, 64, 2, {clBlack, clWhite}, [](int, int) { return 0u; });
+    runsPastTheRow.resize(54 + 8);
+    runsPastTheRow[30] = 1;  // RLE8
+    for (int i = 0; i < (1 << 19); ++i) runsPastTheRow += "\xFF\x01";
+    // Sound bitmaps of kinds not read here.
+    const std::string jpegInside =
+        CraftedBmp(BmpForm(40, 0, 4), 64, 48, [](int, int) { return 0u; }) + JpegFile(64, 48, SmoothColour, 90);
+    const std::string pngInside = CraftedBmp(BmpForm(124, 0, 5), 4, 4, [](int, int) { return 0u; }) +
+                                  std::string("\x89PNG\r\n\x1A\n", 8);
+    const std::string os2Huffman =
+        CraftedBmp(BmpForm(64, 1, 3, {}, {clBlack, clWhite}), 16, 4, [](int x, int) { return std::uint32_t(x % 2); });
+    const std::string os2Rle24 = CraftedBmp(BmpForm(64, 24, 4), 4, 4, [](int, int) { return 0x102030u; });
+    const std::string readInstead = "; gelesen werden Bitmaps ohne Kompression, mit Laufl\xE4ngenkompression";
     struct Case {
         const char* name;
         std::string data;
@@ -234,6 +290,19 @@ TEST_F(PictureFiles, DamagedFilesGiveAClearError) {
         {"bitmap cut short", bmp.substr(0, bmp.size() / 2), "a.bmp", "unvollst\xE4ndig"},
         {"bitmap lies about its size", hugeBmp, "a.bmp", "passt nicht in den Arbeitsspeicher"},
         {"bitmap of 7 bits", oddDepth, "a.bmp", "keine g\xFCltige Bitmap-Datei"},
+        {"bitmap of 1 bit without its colour table", withoutTable(1), "a.bmp",
+         "ist eine Bitmap mit 1 Bit je Pixel, aber ihre Farbtabelle fehlt"},
+        {"bitmap of 4 bits without its colour table", withoutTable(4), "a.bmp",
+         "ist eine Bitmap mit 4 Bit je Pixel, aber ihre Farbtabelle fehlt"},
+        {"bitmap of 8 bits without its colour table", withoutTable(8), "a.bmp",
+         "ist eine Bitmap mit 8 Bit je Pixel, aber ihre Farbtabelle fehlt"},
+        {"run-length bitmap running far past its rows and cut short", runsPastTheRow, "a.bmp", "unvollst\xE4ndig"},
+        {"bitmap holding a JPEG", jpegInside, "a.bmp", "ist eine Bitmap-Datei, die ein JPEG-Bild enth\xE4lt" + readInstead},
+        {"bitmap holding a PNG", pngInside, "a.bmp", "ist eine Bitmap-Datei, die ein PNG-Bild enth\xE4lt" + readInstead},
+        {"OS/2 bitmap with Huffman compression", os2Huffman, "a.bmp",
+         "ist eine OS/2-Bitmap mit Huffman-Kompression" + readInstead},
+        {"OS/2 bitmap with 24-bit run-length compression", os2Rle24, "a.bmp",
+         "ist eine OS/2-Bitmap mit 24-Bit-Laufl\xE4ngenkompression (RLE24)" + readInstead},
         {"text named bitmap", "just some text, not a picture", "a.bmp", "keine g\xFCltige Bitmap-Datei"},
         {"bitmap named JPEG", bmp, "a.jpg", "keine g\xFCltige JPEG-Datei"},
         {"JPEG cut short", jpeg.substr(0, jpeg.size() * 2 / 3), "a.jpg", "besch\xE4" "digt oder unvollst\xE4ndig"},
@@ -241,16 +310,38 @@ TEST_F(PictureFiles, DamagedFilesGiveAClearError) {
         {"JPEG with a frame of 0-bit samples", badJpegFrame, "a.jpg", "JPEG-Fehler #"},
         {"JPEG cut in its scan, ending with its end marker", photoCut, "a.jpg", "besch\xE4" "digt oder unvollst\xE4ndig"},
         {"progressive JPEG cut so", progressiveCut, "a.jpg", "besch\xE4" "digt oder unvollst\xE4ndig"},
+        {"progressive JPEG cut at its second scan header", betweenScans, "a.jpg",
+         "besch\xE4" "digt oder unvollst\xE4ndig"},
+        {"JPEG of 300 scans", JpegWithRepeatedScan(progressive, 290), "a.jpg",
+         "ist ein JPEG-Bild aus 300 Scans; gelesen werden JPEG-Bilder aus h\xF6" "chstens 256 Scans"},
+        {"lossless JPEG", JpegWithProcess(jpeg, 0xC3), "a.jpg",
+         "ist ein verlustfrei komprimiertes JPEG-Bild (Lossless-JPEG)" + jpegKindReadInstead},
+        {"hierarchical JPEG", JpegWithProcess(jpeg, 0xC5), "a.jpg",
+         "ist ein hierarchisch kodiertes JPEG-Bild" + jpegKindReadInstead},
+        {"JPEG of two components", JpegOfComponents(16, 16, 2), "a.jpg",
+         "ist ein JPEG-Bild mit 2 Farbkomponenten; gelesen werden JPEG-Bilder in Graustufen (1 Komponente), in "
+         "Farbe (3) und in CMYK (4)."},
         {"icon without its pixels", emptyIcon, "a.ico", "besch\xE4" "digt: ihre Bilddaten"},
         {"icon directory beyond the file", std::string("\0\0\1\0\5\0", 6), "a.ico", "keine g\xFCltige Symboldatei"},
         {"icon entry beyond the file", iconBeyond, "a.ico", "unvollst\xE4ndig oder besch\xE4" "digt"},
+        {"icon of 65,535 entries, the last beyond the file", manyEntries, "a.ico",
+         "unvollst\xE4ndig oder besch\xE4" "digt"},
         {"metafile", std::string("\xD7\xCD\xC6\x9A\0\0", 6) + std::string(40, 'x'), "a.wmf", "Metadatei"},
         {"metafile by name", bmp, "a.emf", "Metadatei"},
         {"unknown contents and name", "???", "a.xyz", "kein bekanntes Bildformat"},
     };
+    // The memory the system can hand out takes several of its files to read: a decode reads
+    // it once, however many sizes it checks (and once more before it says a size does not fit).
+    int budgetReads = 0;
+    SetPictureMemoryBudgetSource([&] {
+        ++budgetReads;
+        return std::uint64_t(256) << 20;
+    });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        budgetReads = 0;
         const std::string message = ErrorOf(c.data, c.file);
+        EXPECT_LE(budgetReads, 2);
         EXPECT_NE(message.find(c.expected), std::string::npos) << message;
         // Every message names the file and says what to do.
         EXPECT_EQ(message.rfind("Die Datei \x84" + c.file + "\x93 ", 0), 0u) << message;

@@ -94,6 +94,65 @@ TEST_F(PictureProgressTest, ALoadFromAFileStopsWhileReadingAndKeepsThePicture) {
     EXPECT_EQ(picture.Pixels()->PixelAt(10, 20), RGB(10, 20, 7));
 }
 
+// A run-length bitmap whose runs go far past its rows' end (64 x 2 pixels, two megabytes of
+// runs) shows its progress by the data read, not by its two rows, and stops when told to;
+// what lies beyond a row is skipped.
+TEST_F(PictureProgressTest, RunsPastTheRowsEndShowTheDataRead) {
+    std::string file = BmpFile(8, 64, 2, {clBlack, clWhite, clRed}, [](int, int) { return 0u; });
+    file.resize(54 + 12);
+    file[30] = 1;  // RLE8
+    for (int row = 0; row < 2; ++row) {
+        for (int i = 0; i < (1 << 19); ++i) file += row == 0 ? "\xFF\x01" : "\xFF\x02";
+        file += std::string("\0\0", 2);
+    }
+    file += std::string("\0\1", 2);
+    std::vector<double> reports;
+    const TDecodedPicture p = DecodePictureBytes(file, "lauf.bmp", [&](double done) {
+        reports.push_back(done);
+        return true;
+    });
+    EXPECT_EQ(p.pixels.PixelAt(63, 1), clWhite);  // the file's first row is the bottom one
+    EXPECT_EQ(p.pixels.PixelAt(0, 0), clRed);
+    // Every tenth of the data read is seen, wherever the picture's memory and rows lie.
+    for (double tenth = 0.3; tenth < 0.95; tenth += 0.1)
+        EXPECT_TRUE(std::any_of(reports.begin(), reports.end(), [&](double d) { return d > tenth && d < tenth + 0.1; }))
+            << "no report between " << tenth << " and " << tenth + 0.1;
+    std::size_t calls = 0;
+    const std::size_t stopAt = reports.size() / 2;
+    EXPECT_THROW(DecodePictureBytes(file, "lauf.bmp", [&](double) { return ++calls < stopAt; }), EPictureLoadCancelled);
+    EXPECT_EQ(calls, stopAt);
+}
+
+// A JPEG of thousands of scans (a file made to keep the decoder busy: every scan is a pass
+// over the whole picture) is refused with its count before its scans are decoded. Below the
+// limit, a picture of many scans shows its progress as its scans are read.
+TEST_F(PictureProgressTest, ScansAreCountedBeforeTheDecodeAndFollowedDuringIt) {
+    const std::string progressive = JpegFile(64, 300, SmoothColour, 90, true);  // ten scans
+    std::size_t calls = 0;
+    try {
+        DecodePictureBytes(JpegWithRepeatedScan(progressive, 4990), "scans.jpg", [&](double) { return ++calls > 0; });
+        ADD_FAILURE() << "decoded";
+    } catch (const Exception& e) {
+        EXPECT_NE(e.Message().find("aus 5000 Scans"), std::string::npos) << e.Message();
+    }
+    EXPECT_LE(calls, 1u);
+
+    std::vector<double> reports;
+    const TDecodedPicture p = DecodePictureBytes(JpegWithRepeatedScan(progressive, 190), "scans.jpg", [&](double done) {
+        reports.push_back(done);
+        return true;
+    });
+    EXPECT_EQ(p.pixels.Height(), 300);
+    // The scans are read in the first half of the decode, each in the same steps: half of the
+    // reports of that half lie in its first quarter, none stays at its end.
+    const auto count = [&](double from, double to) {
+        return double(std::count_if(reports.begin(), reports.end(), [&](double d) { return d >= from && d < to; }));
+    };
+    const double first = count(0, 0.25), second = count(0.25, 0.5);
+    EXPECT_GT(first + second, 1000);
+    EXPECT_NEAR(first / (first + second), 0.5, 0.1) << first << " reports below a quarter, " << second << " above";
+}
+
 // A frame that claims 30000 x 30000 pixels over 16 bytes of scan data (a 162-byte file once
 // took minutes and gigabytes to become a grey picture) is refused after its first rows, before
 // its picture is allocated: the picture's memory would come in hundreds of steps.
