@@ -191,13 +191,39 @@ void TPicture::Assign(const TPicture* other) {
         Clear();
         return;
     }
-    AssignGraphic(other->kind_, *other->pixels_);
+    pixels_ = other->pixels_;
+    kind_ = other->kind_;
+    Changed();
+}
+
+TBitmap* TPicture::Bitmap() {
+    if (!HasGraphic() || kind_ != TGraphicKind::Bitmap)
+        return nullptr;
+    if (pixels_.use_count() > 1)
+        pixels_ = std::make_shared<TBitmap>(*pixels_);
+    return pixels_.get();
+}
+
+TBitmap* TPicture::BitmapToRewrite() {
+    if (!HasGraphic() || kind_ != TGraphicKind::Bitmap)
+        return nullptr;
+    if (pixels_.use_count() > 1)
+        pixels_ = std::make_shared<TBitmap>();
+    return pixels_.get();
+}
+
+TBitmap TPicture::ReleasePixels() {
+    if (!pixels_)
+        return TBitmap();
+    TBitmap pixels = pixels_.use_count() > 1 ? TBitmap(*pixels_) : std::move(*pixels_);
+    Clear();
+    return pixels;
 }
 
 void TPicture::AssignBitmap(TBitmap bitmap) { AssignGraphic(TGraphicKind::Bitmap, std::move(bitmap)); }
 
 void TPicture::AssignGraphic(TGraphicKind kind, TBitmap pixels) {
-    pixels_ = std::make_unique<TBitmap>(std::move(pixels));
+    pixels_ = std::make_shared<TBitmap>(std::move(pixels));
     kind_ = kind;
     Changed();
 }
