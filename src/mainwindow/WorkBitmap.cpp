@@ -25,12 +25,6 @@ int RoundPixels(double v) {
     return int(r);
 }
 
-TBitmap White(int width, int height) {
-    TBitmap b(width, height, TPixelFormat::pf24bit);
-    for (int y = 0; y < height; ++y) std::fill_n(b.ScanLine(y), 3 * width, std::uint8_t(0xFF));
-    return b;
-}
-
 }  // namespace
 
 bool PictureLargeEnough(int width, int height) { return width >= 2 && height >= 2; }
@@ -86,7 +80,7 @@ void TurnBitmap90(TBitmap& bitmap) {
     if (bitmap.Empty()) return;
     const int W = bitmap.Width(), H = bitmap.Height();
     const TPixelFormat format = bitmap.PixelFormat();
-    TBitmap turned = White(H, W);
+    TBitmap turned(H, W, TPixelFormat::pf24bit);
     for (int y = 0; y + 1 < H; ++y)
         for (int x = 0; x + 1 < W; ++x) turned.SetPixelAt(y, W - 1 - x, bitmap.PixelAt(x, y));
     turned.SetPixelFormat(format);
@@ -119,7 +113,7 @@ WorkBitmapResult PrepareWorkBitmap(RunHost& host, const TBitmap& picture, bool l
     // that leaves no room would reverse the rectangle and cut a mirrored picture: then the
     // whole work bitmap stays white.
     const TPixelFormat format = s.WorkBitmap.PixelFormat();
-    TBitmap work = White(W, H);
+    TBitmap work(W, H, TPixelFormat::pf24bit);
     const long long left = s.BorderPxX, top = s.BorderPxY;
     const long long right = (long long)W - 1 - s.BorderPxX, bottom = (long long)H - 1 - s.BorderPxY;
     const bool tooWide = s.BorderPxX < 0 || s.BorderPxY < 0 || right <= left || bottom <= top ||
@@ -165,7 +159,7 @@ void FitPreview(const TBitmap& bitmap, int& height, int& width) {
 
 TBitmap PreviewOf(const TBitmap& workBitmap, int width, int height) {
     if (width <= 0 || height <= 0) return TBitmap();
-    TBitmap preview = White(width, height);
+    TBitmap preview(width, height, TPixelFormat::pf24bit);
     StretchDraw(preview, TRect{0, 0, width - 1, height - 1}, workBitmap);
     return preview;
 }
