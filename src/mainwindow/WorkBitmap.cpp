@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -88,7 +90,7 @@ void TurnBitmap90(TBitmap& bitmap) {
 }
 
 WorkBitmapResult PrepareWorkBitmap(RunHost& host, const TBitmap& picture, bool lengthLeads, bool adjust,
-                                   WorkBitmapLayout* layout) {
+                                   WorkBitmapLayout* layout, const WorkBitmapBuilding& building) {
     if (picture.Empty()) return WorkBitmapResult::NoPicture;
     MainState& s = Main;
     const int W = picture.Width(), H = picture.Height();
@@ -112,13 +114,23 @@ WorkBitmapResult PrepareWorkBitmap(RunHost& host, const TBitmap& picture, bool l
     // 6.-7. White, then the picture inside the border (right and bottom excluded). A border
     // that leaves no room would reverse the rectangle and cut a mirrored picture: then the
     // whole work bitmap stays white.
+    // Taking the memory is the first half of the building, the drawing the second.
+    const std::int64_t steps = 2 * std::int64_t(H);
+    const auto step = [&](std::int64_t done) {
+        if (building) building(done, steps);
+    };
     const TPixelFormat format = s.WorkBitmap.PixelFormat();
-    TBitmap work(W, H, TPixelFormat::pf24bit);
+    TBitmap work = building ? TBitmap(W, H, TPixelFormat::pf24bit, [&](int rows) { step(rows); })
+                            : TBitmap(W, H, TPixelFormat::pf24bit);
     const long long left = s.BorderPxX, top = s.BorderPxY;
     const long long right = (long long)W - 1 - s.BorderPxX, bottom = (long long)H - 1 - s.BorderPxY;
     const bool tooWide = s.BorderPxX < 0 || s.BorderPxY < 0 || right <= left || bottom <= top ||
                          !std::isfinite(s.PixelsPerMmX) || !std::isfinite(s.PixelsPerMmY);
-    if (!tooWide) StretchDraw(work, TRect{int(left), int(top), int(right), int(bottom)}, picture);
+    if (!tooWide) {
+        const auto rowsDrawn = [&](int done, int rows) { step(H + std::int64_t(done) * H / rows); };
+        StretchDraw(work, TRect{int(left), int(top), int(right), int(bottom)}, picture,
+                    building ? std::function<void(int, int)>(rowsDrawn) : nullptr);
+    }
     WorkBitmapLayout laid{W, H, s.BorderPxX, s.BorderPxY, tooWide, false, false};
     // 8. Mirror.
     if (host.IsChecked("spiegeln")) {
@@ -137,6 +149,7 @@ WorkBitmapResult PrepareWorkBitmap(RunHost& host, const TBitmap& picture, bool l
         s.Axis90Applied = true;
     }
     work.SetPixelFormat(format);
+    step(steps);  // the last moment to stop before the work bitmap changes
     s.WorkBitmap = std::move(work);
     if (layout) *layout = laid;
     return tooWide ? WorkBitmapResult::BorderTooWide : WorkBitmapResult::Built;
