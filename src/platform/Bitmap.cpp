@@ -285,6 +285,20 @@ TBitmap::TBitmap(int width, int height, TPixelFormat format, const std::function
     stride_ = stride;
 }
 
+TBitmap::TBitmap(int width, int height, TPixelFormat format, PixelsToWrite)
+    : format_(format), palette_(PaletteOf(format).data()), canvas_(*this) {
+    if (width < 0 || height < 0)
+        throw std::invalid_argument("negative bitmap size");
+    const int stride = StrideOf(width, format);
+    pixels_.resize(std::size_t(stride) * std::size_t(height));
+    const std::size_t used = (std::size_t(width) * std::size_t(BitsPerPixel(format)) + 7) / 8;
+    for (int y = 0; y < height && used < std::size_t(stride); ++y)
+        std::memset(pixels_.data() + std::size_t(y) * std::size_t(stride) + used, 0, std::size_t(stride) - used);
+    width_ = width;
+    height_ = height;
+    stride_ = stride;
+}
+
 TBitmap::TBitmap(const TBitmap& other)
     : width_(other.width_),
       height_(other.height_),

@@ -80,6 +80,11 @@ public:
     // rowsMade(rows made so far) runs, and may throw to stop (the memory goes back). For
     // pictures so large that taking their memory takes a while.
     TBitmap(int width, int height, TPixelFormat format, const std::function<void(int rowsMade)>& rowsMade);
+    // A bitmap whose every row the caller writes in full before anything reads it (a decoder
+    // that writes all rows): its memory is taken from the system as the rows are written, not
+    // filled first. The rows' padding is zero.
+    struct PixelsToWrite {};
+    TBitmap(int width, int height, TPixelFormat format, PixelsToWrite);
     TBitmap(const TBitmap& other);
     TBitmap& operator=(const TBitmap& other);
     TBitmap(TBitmap&& other) noexcept;

@@ -177,9 +177,8 @@ TBitmap DecodeJpeg(std::string_view data, const TJpegDecodeOptions& options, Dec
             jpeg_read_scanlines(&d.cinfo, line, 1);
         }))
         Fail(d, progress);
-    // The library's passes report the whole decode; while the picture's memory is taken, the
-    // part done stays where the first row left it.
-    TBitmap bitmap = BitmapToFill(width, int(d.cinfo.output_height), progress.Part(d.monitor.done, d.monitor.done));
+    // Every row is written by the decode, which takes the picture's memory as it goes.
+    TBitmap bitmap(width, int(d.cinfo.output_height), TPixelFormat::pf24bit, TBitmap::PixelsToWrite{});
     // B, G, R rows go straight into the bitmap; indexes and CMYK are converted row by row.
     const bool direct = d.cinfo.out_color_space == JCS_EXT_BGR;
     if (direct)
