@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
 
@@ -113,19 +114,30 @@ WorkBitmapResult PrepareWorkBitmap(RunHost& host, const TBitmap& picture, bool l
     s.BorderPxY = RoundPixels(s.rundrum_mm * s.PixelsPerMmY);
     // 6.-7. White, then the picture inside the border (right and bottom excluded). A border
     // that leaves no room would reverse the rectangle and cut a mirrored picture: then the
-    // whole work bitmap stays white.
-    // Taking the memory is the first half of the building, the drawing the second.
+    // whole work bitmap stays white. Only what the picture leaves is made white, as every
+    // pixel of a large work bitmap costs; the white part is the first half of the building,
+    // the picture the second.
     const std::int64_t steps = 2 * std::int64_t(H);
     const auto step = [&](std::int64_t done) {
         if (building) building(done, steps);
     };
     const TPixelFormat format = s.WorkBitmap.PixelFormat();
-    TBitmap work = building ? TBitmap(W, H, TPixelFormat::pf24bit, [&](int rows) { step(rows); })
-                            : TBitmap(W, H, TPixelFormat::pf24bit);
     const long long left = s.BorderPxX, top = s.BorderPxY;
     const long long right = (long long)W - 1 - s.BorderPxX, bottom = (long long)H - 1 - s.BorderPxY;
     const bool tooWide = s.BorderPxX < 0 || s.BorderPxY < 0 || right <= left || bottom <= top ||
                          !std::isfinite(s.PixelsPerMmX) || !std::isfinite(s.PixelsPerMmY);
+    TBitmap work(W, H, TPixelFormat::pf24bit, TBitmap::PixelsToWrite{});
+    constexpr int kRowsPerStep = 64;
+    for (int y = 0; y < H; ++y) {
+        std::uint8_t* row = work.ScanLine(y);
+        if (tooWide || y < top || y >= bottom) {
+            std::memset(row, 0xFF, 3 * std::size_t(W));
+        } else {
+            std::memset(row, 0xFF, 3 * std::size_t(left));
+            std::memset(row + 3 * right, 0xFF, 3 * std::size_t(W - right));
+        }
+        if ((y + 1) % kRowsPerStep == 0) step(y + 1);
+    }
     if (!tooWide) {
         const auto rowsDrawn = [&](int done, int rows) { step(H + std::int64_t(done) * H / rows); };
         StretchDraw(work, TRect{int(left), int(top), int(right), int(bottom)}, picture,
