@@ -173,15 +173,15 @@ void Tform1::bild_ladenClick() {
 
 void Tform1::ButtonResetClick() { ladebild(); }
 
-// The settings a picture take-over changes before its picture is shown: the module's values
-// (the configuration file is read again, the sizes, steps and scale follow the picture), the
-// entry fields and the mirror and turn boxes. Put back when the take-over does not complete;
-// the work bitmap is not among them, as it changes only when the new one is complete.
+// What a picture take-over changes before its picture is shown: the module's values (the
+// configuration file is read again, the sizes, steps and scale follow the picture), the entry
+// fields, the mirror and turn boxes and the status text. Put back when the take-over does not
+// complete; the work bitmap is not among them, as it changes only when the new one is complete.
 class Tform1::SettingsRollback {
 public:
     explicit SettingsRollback(Tform1& window)
         : w_(window), mirror_(window.spiegeln->isChecked()), turn_(window.achse_90_grad->isChecked()),
-          helpFile_(window.helpFile_) {
+          helpFile_(window.helpFile_), status_(Caption(window.prozess)) {
         TBitmap work = std::move(Main.WorkBitmap);
         main_ = Main;
         Main.WorkBitmap = std::move(work);
@@ -197,6 +197,7 @@ public:
         w_.spiegeln->setChecked(mirror_);
         w_.achse_90_grad->setChecked(turn_);
         w_.helpFile_ = helpFile_;
+        SetCaption(w_.prozess, status_);
         TBitmap work = std::move(Main.WorkBitmap);
         Main = std::move(main_);
         Main.WorkBitmap = std::move(work);
@@ -211,6 +212,7 @@ private:
     std::vector<std::pair<TFclPictureField*, std::string>> fields_;
     bool mirror_, turn_;
     std::string helpFile_;
+    std::string status_;
     bool kept_ = false;
 };
 

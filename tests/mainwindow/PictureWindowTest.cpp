@@ -650,10 +650,15 @@ TEST_F(PictureWindow, ACancelAtTheEndOfATakeOverKeepsTheOldPicture) {
     const double pixelsPerMm = Main.PixelsPerMmX;
     services.boxes.clear();
 
-    const std::pair<const char*, std::uint64_t> cancels[] = {{"at the last pump", all},
-                                                             {"at the first pump after reading", reading + 1}};
-    for (const auto& [when, pump] : cancels) {
+    struct Cancel {
+        const char* when;
+        std::uint64_t pump;
+        bool meterShown;  // the load has run long enough for the meter
+    } const cancels[] = {{"at the last pump, on the meter", all, true},
+                         {"at the first pump after reading, before the meter shows", reading + 1, false}};
+    for (const auto& [when, pump, meterShown] : cancels) {
         SCOPED_TRACE(when);
+        form1->PictureMeterDelay = meterShown ? std::chrono::milliseconds(0) : std::chrono::hours(1);
         std::string thicknessSeen;
         int meterSeen = -1;
         Application->SetProcessMessagesHook(pump, [&] {
@@ -665,7 +670,10 @@ TEST_F(PictureWindow, ACancelAtTheEndOfATakeOverKeepsTheOldPicture) {
         Application->SetProcessMessagesHook(0, nullptr);
 
         EXPECT_EQ(thicknessSeen, "   10.000");  // the take-over had begun: the configuration was read
-        EXPECT_GE(meterSeen, 70);
+        if (meterShown)
+            EXPECT_GE(meterSeen, 70);
+        else
+            EXPECT_EQ(meterSeen, 0);
         EXPECT_TRUE(services.boxes.empty());
         const TBitmap* kept = form1->Picture().PictureOriginal().Pixels();
         ASSERT_NE(kept, nullptr);
@@ -690,6 +698,7 @@ TEST_F(PictureWindow, ACancelAtTheEndOfATakeOverKeepsTheOldPicture) {
         EXPECT_FALSE(Busy().Busy());
     }
 
+    form1->PictureMeterDelay = std::chrono::milliseconds(0);
     Load(Path("gross.bmp"));
     EXPECT_EQ(form1->Picture().Picture().Width(), 600);
     EXPECT_EQ(Main.WorkBitmap.Width(), 600);
