@@ -15,7 +15,6 @@
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/OtherWindows.h"
 #include "mainwindow/PreviewImage.h"
-#include "mainwindow/ProgramDirectory.h"
 #include "platform/Picture.h"
 
 #include "../tests/support/ScriptedServices.h"
@@ -174,14 +173,4 @@ BENCHMARK(BM_DecodeBmp24Bit8000x6000)->Unit(benchmark::kMillisecond)->UseRealTim
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    // The shipped files lie beside the program, one folder up from the benchmarks.
-    const QString dir = QFileInfo(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).canonicalFilePath();
-    SetProgramDirectory(dir.toStdString());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+#include "ShippedFilesMain.h"
