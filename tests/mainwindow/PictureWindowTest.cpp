@@ -614,6 +614,27 @@ TEST_F(PictureWindow, ACancelledLoadKeepsPictureSettingsAndProgram) {
     EXPECT_EQ(form1->Picture().Picture().Width(), 600);
 }
 
+// A configuration file that cannot be read when a picture is loaded is reported, and the
+// picture and the settings stay as they were: nothing the file held up to its fault is kept.
+TEST_F(PictureWindow, AConfigurationThatCannotBeReadKeepsPictureAndSettings) {
+    Load(WriteBmp(Ramp(40, 30)));
+    const MainState before = Main;
+    Edit("Fraxilon.ini", "G21", "G20");
+    Edit("Fraxilon.ini", "Werkstueckdicke=10", "Werkstueckdicke=7");
+    Edit("Fraxilon.ini", "Nachkommastellen=2", "Nachkommastellen=zwei");
+    services.boxes.clear();
+    TPicture other;
+    other.AssignBitmap(Ramp(60, 20));
+    other.SaveToFile(Path("anderes.bmp"));
+    Load(Path("anderes.bmp"));
+    ASSERT_FALSE(services.boxes.empty());
+    EXPECT_EQ(services.boxes.back().text, "initialization file not found.");
+    EXPECT_EQ(form1->Picture().Picture().Width(), 40);
+    EXPECT_EQ(Main.HeaderLines, before.HeaderLines);
+    EXPECT_EQ(Main.wst_d, before.wst_d);
+    EXPECT_EQ(Main.komma, before.komma);
+}
+
 // "abbrechen" is honoured until the new picture is shown. A cancel that arrives at the last
 // event pump of a take-over, or at the first one after the file was read (both after the
 // configuration was read again), keeps the old picture with its work bitmap and preview, the
