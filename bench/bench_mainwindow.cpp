@@ -4,14 +4,10 @@
 #include "mainwindow/AboutBox.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/OtherWindows.h"
-#include "mainwindow/ProgramDirectory.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QFileInfo>
-
-#include <cstdlib>
 
 namespace {
 
@@ -40,14 +36,4 @@ BENCHMARK(BM_StartUpToTheShownWindow)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    // The shipped files lie beside the program, one folder up from the benchmarks.
-    const QString dir = QFileInfo(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).canonicalFilePath();
-    SetProgramDirectory(dir.toStdString());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+#include "ShippedFilesMain.h"

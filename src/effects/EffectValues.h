@@ -25,6 +25,12 @@ struct TFxEffectValues {
     bool operator==(const TFxEffectValues&) const = default;
 
     bool AnyNoise() const { return PicColorNoise != 0 || PicMonoNoise != 0; }
+    // Whether the colour pass changes any pixel: without these values it reproduces its input.
+    bool ChangesColours() const {
+        return PicBrightness != 0 || PicContrast != 0 || PicGrayScale || PicLightness != 0 || PicDarkness != 0 ||
+               PicSaturation != 0 || PicSplitlight != 0 || PicInvert || AnyNoise() || PicPosterize != 0 ||
+               PicSolorize != 0;
+    }
     bool AnySpatial() const {
         return PicEmboss || PicMosaic != 0 || PicSplitBlur != 0 || PicGaussianBlur != 0 ||
                PicAntiAlias != 0 || PicTrace != 0 || PicTile != 0;

@@ -6,6 +6,7 @@
 #include "effects/SpatialEffects.h"
 
 #include <algorithm>
+#include <utility>
 
 TFxImage::TFxImage() { original_.OnChange = [this] { OriginalPictureChanged(); }; }
 
@@ -19,18 +20,18 @@ void TFxImage::OriginalPictureChanged() {
         PictureRecomputed();
         return;
     }
-    if (TBitmap* bitmap = original_.Bitmap()) {
-        bitmap->SetPixelFormat(TPixelFormat::pf24bit);
-    } else {
-        // A JPEG or an icon: the loaded picture becomes its 24-bit bitmap.
-        TBitmap converted = *original_.Pixels();
-        converted.SetPixelFormat(TPixelFormat::pf24bit);
+    const TPicture& loaded = original_;
+    if (!loaded.Bitmap() || loaded.Bitmap()->PixelFormat() != TPixelFormat::pf24bit) {
+        // The loaded picture becomes its 24-bit bitmap: a JPEG's or an icon's pixels (decoded
+        // in 24 bits) are handed over, a bitmap of another depth is converted.
         converting_ = true;
         struct Reset {
             bool& flag;
             ~Reset() { flag = false; }
         } reset{converting_};
-        original_.AssignBitmap(std::move(converted));
+        TBitmap pixels = original_.ReleasePixels();
+        pixels.SetPixelFormat(TPixelFormat::pf24bit);
+        original_.AssignBitmap(std::move(pixels));
     }
     picture_.Assign(&original_);
     noise_.reset();
@@ -206,12 +207,13 @@ void TFxImage::ResetEffects() {
 }
 
 void TFxImage::ApplyEffects() {
-    if (!original_.Bitmap() || !picture_.Bitmap())
+    const TPicture& loaded = original_;
+    if (!loaded.Bitmap() || !std::as_const(picture_).Bitmap())
         return;
     // Missing caches are built here directly, without going through the setters again.
     if (v_.AnyNoise() && !noise_)
         BuildNoise();
-    const TBitmap* source = original_.Bitmap();
+    const TBitmap* source = loaded.Bitmap();
     Spatial which;
     if (FirstSpatial(which)) {
         if (!effect_) {
@@ -228,7 +230,17 @@ void TFxImage::ApplyEffects() {
         if (effect_)
             source = effect_.get();
     }
-    TBitmap& destination = *picture_.Bitmap();
+    if (!v_.ChangesColours()) {
+        // A colour pass without a value set would reproduce its source: the loaded picture is
+        // shared, not copied, and an effect's result is copied as it is.
+        if (source == loaded.Bitmap())
+            picture_.Assign(&original_);
+        else
+            *picture_.BitmapToRewrite() = *source;
+        PictureRecomputed();
+        return;
+    }
+    TBitmap& destination = *picture_.BitmapToRewrite();
     destination.SetPixelFormat(TPixelFormat::pf24bit);
     destination.SetSize(source->Width(), source->Height());
     const TBitmap* noise = noise_ && noise_->Width() == source->Width() && noise_->Height() == source->Height()

@@ -28,7 +28,8 @@ public:
     const TPicture& PictureOriginal() const { return original_; }
     // Copies the given picture in; nullptr clears both pictures.
     void SetPictureOriginal(const TPicture* picture);
-    // The processed picture: a 24-bit bitmap of the loaded picture's size, or empty.
+    // The processed picture: a 24-bit bitmap of the loaded picture's size, or empty. With no
+    // effect set it shares the loaded picture's pixels (held once; an edit of either copies).
     TPicture& Picture() { return picture_; }
     const TPicture& Picture() const { return picture_; }
 

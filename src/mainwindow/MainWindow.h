@@ -254,6 +254,16 @@ private:
     void ConnectPictureAndSettings();
     bool eventFilter(QObject* watched, QEvent* event) override;
     void WorkBitmapHint(WorkBitmapResult result);
+    // The two halves of puttobmp (MainWindowPicture.cpp): first the settings a new picture
+    // starts with and its work bitmap, built from incoming (a picture not yet in bmp1) or from
+    // bmp1's loaded picture, which building may stop by throwing; then, without waiting, the
+    // picture taken over (incoming handed to bmp1) and shown, with the program emptied.
+    void BuildTakenOverWorkBitmap(const TBitmap* incoming, bool adjust, bool keepSize,
+                                  const WorkBitmapBuilding& building);
+    void ShowTakenOverPicture(TBitmap* incoming);
+    // The settings a picture take-over changes before its picture is shown, put back unless
+    // the take-over completes (MainWindowPicture.cpp).
+    class SettingsRollback;
     void UpdatePictureSize();
     void F1Key();
     void ShowPreview();

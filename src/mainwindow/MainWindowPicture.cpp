@@ -3,6 +3,7 @@
 // and centre, and the work bitmap with its preview.
 #include "mainwindow/MainWindow.h"
 
+#include "controls/FclPictureField.h"
 #include "designer/DesignOutput.h"
 #include "effects/FxImage.h"
 #include "generation/MainState.h"
@@ -25,10 +26,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -44,6 +48,10 @@ constexpr const char* kBorderTooWide =
     "Die Umrandung ist zu breit: sie lässt keinen Platz für das Bild, das Werkstück bleibt unbearbeitet.";
 
 int Clamp(int v, int lo, int hi) { return std::max(lo, std::min(v, hi)); }
+
+// The part of a picture load's meter that reading and decoding the file take; taking the
+// picture over (its work bitmap) takes the rest.
+constexpr double kPictureReadShare = 0.7;
 
 }  // namespace
 
@@ -165,16 +173,63 @@ void Tform1::bild_ladenClick() {
 
 void Tform1::ButtonResetClick() { ladebild(); }
 
+// What a picture take-over changes before its picture is shown: the module's values (the
+// configuration file is read again, the sizes, steps and scale follow the picture), the entry
+// fields, the mirror and turn boxes and the status text. Put back when the take-over does not
+// complete; the work bitmap is not among them, as it changes only when the new one is complete.
+class Tform1::SettingsRollback {
+public:
+    explicit SettingsRollback(Tform1& window)
+        : w_(window), mirror_(window.spiegeln->isChecked()), turn_(window.achse_90_grad->isChecked()),
+          helpFile_(window.helpFile_), status_(Caption(window.prozess)) {
+        TBitmap work = std::move(Main.WorkBitmap);
+        main_ = Main;
+        Main.WorkBitmap = std::move(work);
+        for (const auto& [name, field] : window.fields_) fields_.emplace_back(field, field->Field().EditString());
+    }
+    ~SettingsRollback() {
+        if (kept_) return;
+        for (const auto& [field, text] : fields_)
+            if (field->Field().EditString() != text) {
+                field->Field().SetEditString(text);
+                field->update();
+            }
+        w_.spiegeln->setChecked(mirror_);
+        w_.achse_90_grad->setChecked(turn_);
+        w_.helpFile_ = helpFile_;
+        SetCaption(w_.prozess, status_);
+        TBitmap work = std::move(Main.WorkBitmap);
+        Main = std::move(main_);
+        Main.WorkBitmap = std::move(work);
+    }
+    SettingsRollback(const SettingsRollback&) = delete;
+    SettingsRollback& operator=(const SettingsRollback&) = delete;
+    void Keep() { kept_ = true; }
+
+private:
+    Tform1& w_;
+    MainState main_;
+    std::vector<std::pair<TFclPictureField*, std::string>> fields_;
+    bool mirror_, turn_;
+    std::string helpFile_;
+    std::string status_;
+    bool kept_ = false;
+};
+
 void Tform1::ladebild() {
     if (OpenPictureDialog1.fileName.empty()) return;
     // An imported design has no picture file to go back to: it stays as it is.
     if (pictureFromDesign_) return;
-    // The file is read first, so a file that cannot be read, or whose load is cancelled,
-    // leaves settings, picture and program alone.
+    // Reading the file and taking the picture over show their progress on the meter, and
+    // "abbrechen" (or closing the window) stops them until the new picture is shown: then
+    // nothing of it is kept, and picture, settings and program stay as they were. So they do
+    // when the file cannot be read.
+    const PictureProgress progress = PictureLoadProgress();
+    const PictureProgress reading = [&progress](double done) { return progress(done * kPictureReadShare); };
     TDecodedPicture loaded{TGraphicKind::Bitmap, TBitmap()};
     try {
         BusyGuard::Scope busy(Busy(), Caption(bild_laden), [] { Main.AbortRequested = true; });
-        loaded = DecodePictureFile(OpenPictureDialog1.fileName, PictureLoadProgress());
+        loaded = DecodePictureFile(OpenPictureDialog1.fileName, reading);
     } catch (const EPictureLoadCancelled&) {
         return;
     } catch (const std::exception& e) {
@@ -189,13 +244,26 @@ void Tform1::ladebild() {
     }
     // The new picture empties the editor and the configuration resets the settings.
     if (!MayDiscardProgram()) return;
+    SettingsRollback settings(*this);
     if (!Lade_ini()) {
         MessageDlg("initialization file not found.", mtWarning, mbOK);
         return;
     }
-    // Handed over, not copied: a large picture is held once less.
-    bmp1->PictureOriginal().AssignGraphic(loaded.kind, std::move(loaded.pixels));
-    puttobmp(true, true);
+    try {
+        BusyGuard::Scope busy(Busy(), Caption(bild_laden), [] { Main.AbortRequested = true; });
+        DecodeProgress takingOver = DecodeProgress(progress, kPictureReadShare, 1);
+        BuildTakenOverWorkBitmap(&loaded.pixels, true, true, [&takingOver](std::int64_t done, std::int64_t total) {
+            takingOver.Step(done, total);
+        });
+    } catch (const EPictureLoadCancelled&) {
+        return;
+    } catch (const std::exception& e) {
+        MessageDlg(ErrorText(e), mtError, mbOK);
+        return;
+    }
+    // The work bitmap is complete: the picture is taken over and shown without waiting.
+    settings.Keep();
+    ShowTakenOverPicture(&loaded.pixels);
 }
 
 // The window answers while a picture loads; once the load has run PictureMeterDelay, the meter
@@ -230,37 +298,55 @@ PictureProgress Tform1::PictureLoadProgress() {
 }
 
 void Tform1::puttobmp(bool adjust, bool keepSize) {
-    {
-        TFormFxImageEditor dialog;
-        SetCaption(prozess, Caption(bild_laden));
-        Application->ProcessMessages();
-        dialog.EditedImage = bmp1.get();
-        Application->ProcessMessages();
-        bmp1->ResetEffects();
-        Application->ProcessMessages();
-        dialog.UpdateAllEffectsControls();
-        UpdatePictureSize();
-        if (!keepSize) {
-            Main.wst_l = Main.DefaultLength;
-            Main.wst_b = Main.DefaultWidth;
-            SetNumber(*wst_l, Main.wst_l);
-            SetNumber(*wst_b, Main.wst_b);
-        }
-        Main.BorderPxX = 0;
-        Main.BorderPxY = 0;
-        Application->ProcessMessages();
-        SetEnabled({prg_speichern, Named("Speichern2")}, false);
-        SetEnabled({Prg_erstellen, Named("Erstellen1")}, true);
-        SetCount(*Ges_zeilen, 0);
-        Memo1->Clear();
-        Memo1->SetModified(false);  // nothing is left to save
-        Memo2->Clear();
+    BuildTakenOverWorkBitmap(nullptr, adjust, keepSize, {});
+    ShowTakenOverPicture(nullptr);
+}
+
+// The events that run while a picture is taken over run before its work bitmap is built, so
+// that a cancel they bring stops the building; once it is complete nothing waits.
+void Tform1::BuildTakenOverWorkBitmap(const TBitmap* incoming, bool adjust, bool keepSize,
+                                      const WorkBitmapBuilding& building) {
+    SetCaption(prozess, Caption(bild_laden));
+    Application->ProcessMessages();
+    if (!keepSize) {
+        Main.wst_l = Main.DefaultLength;
+        Main.wst_b = Main.DefaultWidth;
+        SetNumber(*wst_l, Main.wst_l);
+        SetNumber(*wst_b, Main.wst_b);
     }
-    SetCaption(prozess, "");
+    Main.BorderPxX = 0;
+    Main.BorderPxY = 0;
+    Application->ProcessMessages();
     Main.Axis90Applied = false;
     achse_90_grad->setChecked(false);
     spiegeln->setChecked(false);
-    PrepareWorkBitmap(bmp1->Picture().Width() > bmp1->Picture().Height(), adjust);
+    // With its effects reset, the processed picture is the loaded one.
+    const TBitmap* picture = incoming ? incoming : bmp1->PictureOriginal().Pixels();
+    if (!picture) return;
+    WorkBitmapHint(::PrepareWorkBitmap(*this, *picture, picture->Width() > picture->Height(), adjust, &layout_,
+                                       building));
+}
+
+void Tform1::ShowTakenOverPicture(TBitmap* incoming) {
+    if (incoming) {
+        // Handed over, not copied, and never processed with the effects of the picture before.
+        bmp1->ResetEffects();
+        bmp1->PictureOriginal().AssignBitmap(std::move(*incoming));
+    }
+    {
+        TFormFxImageEditor dialog;
+        dialog.EditedImage = bmp1.get();
+        bmp1->ResetEffects();
+        dialog.UpdateAllEffectsControls();
+    }
+    UpdatePictureSize();
+    SetEnabled({prg_speichern, Named("Speichern2")}, false);
+    SetEnabled({Prg_erstellen, Named("Erstellen1")}, true);
+    SetCount(*Ges_zeilen, 0);
+    Memo1->Clear();
+    Memo1->SetModified(false);  // nothing is left to save
+    Memo2->Clear();
+    SetCaption(prozess, "");
     // The centre of the preview about to be built; it is built once, with its cross.
     const QSize preview = PreviewSize();
     Main.CentrePxX = preview.width() / 2;

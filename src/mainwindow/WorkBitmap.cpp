@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -23,12 +26,6 @@ int RoundPixels(double v) {
     if (r >= double(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
     if (r <= double(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
     return int(r);
-}
-
-TBitmap White(int width, int height) {
-    TBitmap b(width, height, TPixelFormat::pf24bit);
-    for (int y = 0; y < height; ++y) std::fill_n(b.ScanLine(y), 3 * width, std::uint8_t(0xFF));
-    return b;
 }
 
 }  // namespace
@@ -86,7 +83,7 @@ void TurnBitmap90(TBitmap& bitmap) {
     if (bitmap.Empty()) return;
     const int W = bitmap.Width(), H = bitmap.Height();
     const TPixelFormat format = bitmap.PixelFormat();
-    TBitmap turned = White(H, W);
+    TBitmap turned(H, W, TPixelFormat::pf24bit);
     for (int y = 0; y + 1 < H; ++y)
         for (int x = 0; x + 1 < W; ++x) turned.SetPixelAt(y, W - 1 - x, bitmap.PixelAt(x, y));
     turned.SetPixelFormat(format);
@@ -94,7 +91,7 @@ void TurnBitmap90(TBitmap& bitmap) {
 }
 
 WorkBitmapResult PrepareWorkBitmap(RunHost& host, const TBitmap& picture, bool lengthLeads, bool adjust,
-                                   WorkBitmapLayout* layout) {
+                                   WorkBitmapLayout* layout, const WorkBitmapBuilding& building) {
     if (picture.Empty()) return WorkBitmapResult::NoPicture;
     MainState& s = Main;
     const int W = picture.Width(), H = picture.Height();
@@ -117,14 +114,35 @@ WorkBitmapResult PrepareWorkBitmap(RunHost& host, const TBitmap& picture, bool l
     s.BorderPxY = RoundPixels(s.rundrum_mm * s.PixelsPerMmY);
     // 6.-7. White, then the picture inside the border (right and bottom excluded). A border
     // that leaves no room would reverse the rectangle and cut a mirrored picture: then the
-    // whole work bitmap stays white.
+    // whole work bitmap stays white. Only what the picture leaves is made white, as every
+    // pixel of a large work bitmap costs; the white part is the first half of the building,
+    // the picture the second.
+    const std::int64_t steps = 2 * std::int64_t(H);
+    const auto step = [&](std::int64_t done) {
+        if (building) building(done, steps);
+    };
     const TPixelFormat format = s.WorkBitmap.PixelFormat();
-    TBitmap work = White(W, H);
     const long long left = s.BorderPxX, top = s.BorderPxY;
     const long long right = (long long)W - 1 - s.BorderPxX, bottom = (long long)H - 1 - s.BorderPxY;
     const bool tooWide = s.BorderPxX < 0 || s.BorderPxY < 0 || right <= left || bottom <= top ||
                          !std::isfinite(s.PixelsPerMmX) || !std::isfinite(s.PixelsPerMmY);
-    if (!tooWide) StretchDraw(work, TRect{int(left), int(top), int(right), int(bottom)}, picture);
+    TBitmap work(W, H, TPixelFormat::pf24bit, TBitmap::PixelsToWrite{});
+    constexpr int kRowsPerStep = 64;
+    for (int y = 0; y < H; ++y) {
+        std::uint8_t* row = work.ScanLine(y);
+        if (tooWide || y < top || y >= bottom) {
+            std::memset(row, 0xFF, 3 * std::size_t(W));
+        } else {
+            std::memset(row, 0xFF, 3 * std::size_t(left));
+            std::memset(row + 3 * right, 0xFF, 3 * std::size_t(W - right));
+        }
+        if ((y + 1) % kRowsPerStep == 0) step(y + 1);
+    }
+    if (!tooWide) {
+        const auto rowsDrawn = [&](int done, int rows) { step(H + std::int64_t(done) * H / rows); };
+        StretchDraw(work, TRect{int(left), int(top), int(right), int(bottom)}, picture,
+                    building ? std::function<void(int, int)>(rowsDrawn) : nullptr);
+    }
     WorkBitmapLayout laid{W, H, s.BorderPxX, s.BorderPxY, tooWide, false, false};
     // 8. Mirror.
     if (host.IsChecked("spiegeln")) {
@@ -143,6 +161,7 @@ WorkBitmapResult PrepareWorkBitmap(RunHost& host, const TBitmap& picture, bool l
         s.Axis90Applied = true;
     }
     work.SetPixelFormat(format);
+    step(steps);  // the last moment to stop before the work bitmap changes
     s.WorkBitmap = std::move(work);
     if (layout) *layout = laid;
     return tooWide ? WorkBitmapResult::BorderTooWide : WorkBitmapResult::Built;
@@ -165,7 +184,7 @@ void FitPreview(const TBitmap& bitmap, int& height, int& width) {
 
 TBitmap PreviewOf(const TBitmap& workBitmap, int width, int height) {
     if (width <= 0 || height <= 0) return TBitmap();
-    TBitmap preview = White(width, height);
+    TBitmap preview(width, height, TPixelFormat::pf24bit);
     StretchDraw(preview, TRect{0, 0, width - 1, height - 1}, workBitmap);
     return preview;
 }

@@ -7,6 +7,9 @@
 #include "generation/RunHost.h"
 #include "platform/Bitmap.h"
 
+#include <cstdint>
+#include <functional>
+
 // What a rebuild came to.
 enum class WorkBitmapResult {
     Built,
@@ -25,10 +28,16 @@ struct WorkBitmapLayout {
     bool turned = false;
 };
 
+// How far the building of a work bitmap has come (done of total steps), heard now and then
+// while a large one is built; it may throw to stop the building.
+using WorkBitmapBuilding = std::function<void(std::int64_t done, std::int64_t total)>;
+
 // Rebuilds Main.WorkBitmap from picture. lengthLeads: the length decides the width when the
 // proportion is kept; adjust: keep the proportion now. The work bitmap keeps its pixel format.
+// building hears the progress of the pixels and may stop them by throwing: the work bitmap
+// and the layout are then as they were (the sizes, steps and scale are already set).
 WorkBitmapResult PrepareWorkBitmap(RunHost& host, const TBitmap& picture, bool lengthLeads, bool adjust,
-                                   WorkBitmapLayout* layout = nullptr);
+                                   WorkBitmapLayout* layout = nullptr, const WorkBitmapBuilding& building = {});
 // Length or width follows the picture's aspect ratio (box "proportion"); writes both fields.
 void KeepProportion(RunHost& host, const TBitmap& picture, bool lengthLeads);
 // Workpiece size and steps from the picture where they are 0.

@@ -266,7 +266,7 @@ TBitmap::TBitmap(int width, int height, TPixelFormat format, const std::function
     const int stride = StrideOf(width, format);
     const std::vector<std::uint8_t> whiteRow = WhiteRow(width, stride, format);
     // Reserving touches no memory; each band is written (and so taken from the system) in turn.
-    std::vector<std::uint8_t> pixels;
+    Pixels pixels;
     pixels.reserve(std::size_t(stride) * std::size_t(height));
     constexpr int kBandBytes = 8 << 20;
     const int band = std::max(1, kBandBytes / std::max(stride, 1));
@@ -280,6 +280,20 @@ TBitmap::TBitmap(int width, int height, TPixelFormat format, const std::function
             rowsMade(y);
     }
     pixels_ = std::move(pixels);
+    width_ = width;
+    height_ = height;
+    stride_ = stride;
+}
+
+TBitmap::TBitmap(int width, int height, TPixelFormat format, PixelsToWrite)
+    : format_(format), palette_(PaletteOf(format).data()), canvas_(*this) {
+    if (width < 0 || height < 0)
+        throw std::invalid_argument("negative bitmap size");
+    const int stride = StrideOf(width, format);
+    pixels_.resize(std::size_t(stride) * std::size_t(height));
+    const std::size_t used = (std::size_t(width) * std::size_t(BitsPerPixel(format)) + 7) / 8;
+    for (int y = 0; y < height && used < std::size_t(stride); ++y)
+        std::memset(pixels_.data() + std::size_t(y) * std::size_t(stride) + used, 0, std::size_t(stride) - used);
     width_ = width;
     height_ = height;
     stride_ = stride;
@@ -338,7 +352,7 @@ void TBitmap::SetSize(int width, int height) {
     if (width == width_ && height == height_)
         return;
     const int stride = StrideOf(width, format_);
-    std::vector<std::uint8_t> pixels(std::size_t(stride) * std::size_t(height));
+    Pixels pixels(std::size_t(stride) * std::size_t(height));
 
     // Every row white before the kept pixels go in.
     const std::vector<std::uint8_t> whiteRow = WhiteRow(width, stride, format_);
@@ -370,7 +384,9 @@ void TBitmap::SetPixelFormat(TPixelFormat format) {
     if (format == format_)
         return;
     const int stride = StrideOf(width_, format);
-    std::vector<std::uint8_t> pixels(std::size_t(stride) * std::size_t(height_));
+    // Zero first: the conversion writes pixels, not the rows' padding, and sub-byte formats
+    // write into the bytes they share.
+    Pixels pixels(std::size_t(stride) * std::size_t(height_), std::uint8_t(0));
 
     // From a palette format every source index maps to one target value.
     std::vector<unsigned> indexMap;

@@ -8,6 +8,10 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <new>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 class QImage;
@@ -36,6 +40,26 @@ int NearestPaletteIndex(TPixelFormat format, TColor colour);
 
 class TBitmap;
 
+// The allocator of a bitmap's pixels: new bytes are left as they come, because the bitmap
+// writes every byte of a new row itself (white, a copy, converted pixels); clearing them first
+// would be one more pass over the whole picture.
+template <class T>
+struct PixelAllocator : std::allocator<T> {
+    using std::allocator<T>::allocator;
+    template <class U>
+    struct rebind {
+        using other = PixelAllocator<U>;
+    };
+    template <class U>
+    void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
 class TCanvas {
 public:
     explicit TCanvas(TBitmap& owner) : bitmap_(owner) {}
@@ -56,6 +80,11 @@ public:
     // rowsMade(rows made so far) runs, and may throw to stop (the memory goes back). For
     // pictures so large that taking their memory takes a while.
     TBitmap(int width, int height, TPixelFormat format, const std::function<void(int rowsMade)>& rowsMade);
+    // A bitmap whose every row the caller writes in full before anything reads it (a decoder
+    // that writes all rows): its memory is taken from the system as the rows are written, not
+    // filled first. The rows' padding is zero.
+    struct PixelsToWrite {};
+    TBitmap(int width, int height, TPixelFormat format, PixelsToWrite);
     TBitmap(const TBitmap& other);
     TBitmap& operator=(const TBitmap& other);
     TBitmap(TBitmap&& other) noexcept;
@@ -95,7 +124,8 @@ private:
     int height_ = 0;
     int stride_ = 0;
     TPixelFormat format_ = TPixelFormat::pf24bit;
-    std::vector<std::uint8_t> pixels_;
+    using Pixels = std::vector<std::uint8_t, PixelAllocator<std::uint8_t>>;
+    Pixels pixels_;
     const TColor* palette_ = nullptr;  // PaletteOf(format_), for the fast pixel read
     TCanvas canvas_;
 };

@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -266,6 +267,11 @@ void DecodeUncompressed(std::string_view d, const Layout& l, RowWriter& rows, De
         const auto* in = reinterpret_cast<const std::uint8_t*>(d.data()) + l.pixels + std::size_t(r) * stride;
         std::uint8_t* out = rows.Row(r);
         std::uint8_t* alpha = rows.Alpha(r);
+        if (l.bits == 24) {  // the file's rows are the bitmap's
+            std::memcpy(out, in, 3 * w);
+            progress.Step(r + 1, l.rows);
+            continue;
+        }
         for (std::size_t x = 0; x < w; ++x, out += 3) {
             std::uint32_t pixel = 0;
             switch (l.bits) {
@@ -277,9 +283,6 @@ void DecodeUncompressed(std::string_view d, const Layout& l, RowWriter& rows, De
                 std::copy(colours[index].begin(), colours[index].end(), out);
                 continue;
             }
-            case 24:
-                std::copy(in + 3 * x, in + 3 * x + 3, out);
-                continue;
             case 16: pixel = in[2 * x] | std::uint32_t(in[2 * x + 1]) << 8; break;
             default:
                 if (plain32 && !alpha) {
@@ -372,10 +375,14 @@ void DecodeRunLength(std::string_view d, const Layout& l, RowWriter& rows, Decod
 TBitmap DecodeBmp(std::string_view data, const std::string& name, DecodeProgress progress) {
     const Layout l = ReadLayout(data, name);
     const bool alpha = l.alpha.Mask() != 0;
-    TBitmap bitmap = BitmapToFill(int(l.width), int(l.rows), progress.Part(0, 0.3));
+    const bool runLength = l.compression == kRle8 || l.compression == kRle4;
+    // Uncompressed rows are all written as they are read, which takes the picture's memory as
+    // it goes; run-length pixels start white and are taken a band at a time first.
+    TBitmap bitmap = runLength ? BitmapToFill(int(l.width), int(l.rows), progress.Part(0, 0.3))
+                               : TBitmap(int(l.width), int(l.rows), TPixelFormat::pf24bit, TBitmap::PixelsToWrite{});
     RowWriter rows(l, bitmap);
-    DecodeProgress pixels = progress.Part(0.3, alpha ? 0.8 : 1);
-    if (l.compression == kRle8 || l.compression == kRle4)
+    DecodeProgress pixels = progress.Part(runLength ? 0.3 : 0, alpha ? 0.8 : 1);
+    if (runLength)
         DecodeRunLength(data, l, rows, pixels, name);
     else
         DecodeUncompressed(data, l, rows, pixels);

@@ -6,6 +6,7 @@
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include <jpeglib.h>
@@ -172,9 +173,9 @@ bool Guarded(Decoder& d, Step&& step) {
 // Adobe CMYK data is stored inverted: the stored value is the amount of paper left.
 inline std::uint8_t FromInvertedCmyk(unsigned ink, unsigned k) { return std::uint8_t(ink * k / 255); }
 
-// One decoded row as B, G, R.
+// One decoded row of colour indexes (quantized) or of inverted CMYK as B, G, R; other pictures
+// are decoded as B, G, R straight into the bitmap's rows.
 void ConvertRow(const jpeg_decompress_struct& cinfo, const JSAMPLE* in, std::uint8_t* out, int width) {
-    const int components = cinfo.output_components;
     const bool quantized = cinfo.quantize_colors;
     JSAMPARRAY map = cinfo.colormap;
     const bool grey = cinfo.out_color_components == 1;
@@ -184,16 +185,11 @@ void ConvertRow(const jpeg_decompress_struct& cinfo, const JSAMPLE* in, std::uin
             out[0] = map[grey ? 0 : 2][i];
             out[1] = map[grey ? 0 : 1][i];
             out[2] = map[0][i];
-        } else if (components == 4) {
+        } else {
             const JSAMPLE* p = in + 4 * x;
             out[0] = FromInvertedCmyk(p[2], p[3]);
             out[1] = FromInvertedCmyk(p[1], p[3]);
             out[2] = FromInvertedCmyk(p[0], p[3]);
-        } else {
-            const JSAMPLE* p = in + 3 * x;
-            out[0] = p[2];
-            out[1] = p[1];
-            out[2] = p[0];
         }
     }
 }
@@ -226,7 +222,7 @@ TBitmap DecodeJpeg(std::string_view data, const TJpegDecodeOptions& options, Dec
                                                ? denominator
                                                : 1);
             const bool cmyk = d.cinfo.jpeg_color_space == JCS_CMYK || d.cinfo.jpeg_color_space == JCS_YCCK;
-            d.cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+            d.cinfo.out_color_space = cmyk ? JCS_CMYK : options.Quantize8Bit ? JCS_RGB : JCS_EXT_BGR;
             if (options.Quantize8Bit && !cmyk) {
                 d.cinfo.quantize_colors = TRUE;
                 d.cinfo.desired_number_of_colors = 256;
@@ -260,15 +256,28 @@ TBitmap DecodeJpeg(std::string_view data, const TJpegDecodeOptions& options, Dec
             jpeg_read_scanlines(&d.cinfo, line, 1);
         }))
         Fail(d, progress);
-    // The library's passes report the whole decode; while the picture's memory is taken, the
-    // part done stays where the first row left it.
-    TBitmap bitmap = BitmapToFill(width, int(d.cinfo.output_height), progress.Part(d.monitor.done, d.monitor.done));
-    ConvertRow(d.cinfo, line[0], bitmap.ScanLine(0), width);
+    // Every row is written by the decode, which takes the picture's memory as it goes.
+    TBitmap bitmap(width, int(d.cinfo.output_height), TPixelFormat::pf24bit, TBitmap::PixelsToWrite{});
+    // B, G, R rows go straight into the bitmap; indexes and CMYK are converted row by row.
+    const bool direct = d.cinfo.out_color_space == JCS_EXT_BGR;
+    if (direct)
+        std::memcpy(bitmap.ScanLine(0), line[0], std::size_t(width) * 3);
+    else
+        ConvertRow(d.cinfo, line[0], bitmap.ScanLine(0), width);
     if (!Guarded(d, [&] {
+            constexpr int kRowsAtOnce = 4;
+            JSAMPROW rows[kRowsAtOnce];
             while (d.cinfo.output_scanline < d.cinfo.output_height) {
                 const int y = int(d.cinfo.output_scanline);
-                jpeg_read_scanlines(&d.cinfo, line, 1);
-                ConvertRow(d.cinfo, line[0], bitmap.ScanLine(y), width);
+                if (!direct) {
+                    jpeg_read_scanlines(&d.cinfo, line, 1);
+                    ConvertRow(d.cinfo, line[0], bitmap.ScanLine(y), width);
+                    continue;
+                }
+                const int n = std::min(kRowsAtOnce, int(d.cinfo.output_height) - y);
+                for (int i = 0; i < n; ++i)
+                    rows[i] = bitmap.ScanLine(y + i);
+                jpeg_read_scanlines(&d.cinfo, rows, JDIMENSION(n));
             }
             jpeg_finish_decompress(&d.cinfo);
         }))

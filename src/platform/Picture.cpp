@@ -16,7 +16,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 #include <new>
+#include <string_view>
 
 namespace {
 
@@ -85,7 +87,7 @@ std::string OpenProblem(const std::string& path) {
            "pr\xFC" "fen oder eine andere Bilddatei w\xE4hlen.";
 }
 
-TDecodedPicture DecodeKnownFormat(const std::string& data, Format format, const std::string& name,
+TDecodedPicture DecodeKnownFormat(std::string_view data, Format format, const std::string& name,
                                   DecodeProgress progress) {
     switch (format) {
     case Format::Bmp: return {TGraphicKind::Bitmap, DecodeBmp(data, name, progress)};
@@ -121,7 +123,7 @@ std::string UnsupportedJpegText(const std::string& name, const EJpegUnsupported&
     return {};
 }
 
-TDecodedPicture DecodeStaged(const std::string& data, const std::string& fileName, DecodeProgress progress) {
+TDecodedPicture DecodeStaged(std::string_view data, const std::string& fileName, DecodeProgress progress) {
     const std::string name = Shown(fileName);
     const Format byContents = FormatOfContents(data);
     Format format = FormatOfName(fileName);
@@ -198,17 +200,18 @@ TDecodedPicture DecodePictureFile(const std::string& path, const PictureProgress
     if (size < 0 || std::uint64_t(size) > PictureMemoryBudget() / 4)
         throw EPictureTooLarge(TheFile(Shown(path)) + " ist zu gro\xDF f\xFCr den freien Arbeitsspeicher." +
                                kChooseSmaller);
-    // Read in pieces, so that a large file on a slow disk shows its progress and can be stopped.
-    std::string data(std::size_t(size), '\0');
+    // Read in pieces, so that a large file on a slow disk shows its progress and can be stopped,
+    // into memory that the reading fills (not cleared first).
+    const std::unique_ptr<char[]> data(new char[std::size_t(size)]);
     DecodeProgress reading = whole.Part(0, 0.1);
     constexpr qint64 kPiece = qint64(4) << 20;
     for (qint64 at = 0; at < size; at += kPiece) {
         reading.Step(at, size);
         const qint64 n = std::min(kPiece, size - at);
-        if (file.read(data.data() + at, n) != n)
+        if (file.read(data.get() + at, n) != n)
             throw Exception(TheFile(Shown(path)) + " kann nicht gelesen werden (Lesefehler)." + kChooseAnother);
     }
-    return DecodeStaged(data, path, whole.Part(0.1, 1));
+    return DecodeStaged(std::string_view(data.get(), std::size_t(size)), path, whole.Part(0.1, 1));
 }
 
 void TPicture::Assign(const TPicture* other) {
@@ -218,13 +221,39 @@ void TPicture::Assign(const TPicture* other) {
         Clear();
         return;
     }
-    AssignGraphic(other->kind_, *other->pixels_);
+    pixels_ = other->pixels_;
+    kind_ = other->kind_;
+    Changed();
+}
+
+TBitmap* TPicture::Bitmap() {
+    if (!HasGraphic() || kind_ != TGraphicKind::Bitmap)
+        return nullptr;
+    if (pixels_.use_count() > 1)
+        pixels_ = std::make_shared<TBitmap>(*pixels_);
+    return pixels_.get();
+}
+
+TBitmap* TPicture::BitmapToRewrite() {
+    if (!HasGraphic() || kind_ != TGraphicKind::Bitmap)
+        return nullptr;
+    if (pixels_.use_count() > 1)
+        pixels_ = std::make_shared<TBitmap>();
+    return pixels_.get();
+}
+
+TBitmap TPicture::ReleasePixels() {
+    if (!pixels_)
+        return TBitmap();
+    TBitmap pixels = pixels_.use_count() > 1 ? TBitmap(*pixels_) : std::move(*pixels_);
+    Clear();
+    return pixels;
 }
 
 void TPicture::AssignBitmap(TBitmap bitmap) { AssignGraphic(TGraphicKind::Bitmap, std::move(bitmap)); }
 
 void TPicture::AssignGraphic(TGraphicKind kind, TBitmap pixels) {
-    pixels_ = std::make_unique<TBitmap>(std::move(pixels));
+    pixels_ = std::make_shared<TBitmap>(std::move(pixels));
     kind_ = kind;
     Changed();
 }

@@ -6,6 +6,10 @@
 //
 // OnChange runs after every change of the graphic: a load, an assignment, a clear, or a call
 // of Changed() by a caller that edited Bitmap() in place.
+//
+// A picture assigned from another shares its pixels until either is edited: Bitmap() (the
+// access for editing) first gives the picture pixels of its own, so an assigned picture
+// behaves as a copy, but a large picture is held once while neither changes.
 #include "platform/Bitmap.h"
 #include "platform/PictureDecoding.h"
 
@@ -28,20 +32,30 @@ public:
     TGraphicKind Kind() const { return kind_; }
     // The pixels of the graphic (any kind); nullptr without one.
     const TBitmap* Pixels() const { return pixels_.get(); }
-    // The graphic when it is a bitmap, for reading and editing in place; nullptr otherwise.
-    TBitmap* Bitmap() { return HasGraphic() && kind_ == TGraphicKind::Bitmap ? pixels_.get() : nullptr; }
+    // The graphic when it is a bitmap, for editing in place (pixels shared with another picture
+    // are copied first); nullptr otherwise.
+    TBitmap* Bitmap();
+    // The same for reading.
     const TBitmap* Bitmap() const {
         return HasGraphic() && kind_ == TGraphicKind::Bitmap ? pixels_.get() : nullptr;
     }
     int Width() const { return pixels_ ? pixels_->Width() : 0; }
     int Height() const { return pixels_ ? pixels_->Height() : 0; }
 
-    // Copies other's graphic; nullptr (or a picture without graphic) clears this one.
+    // Copies other's graphic (sharing its pixels until one of the two is edited); nullptr (or a
+    // picture without graphic) clears this one.
     void Assign(const TPicture* other);
     // The picture becomes a bitmap graphic holding the given pixels.
     void AssignBitmap(TBitmap bitmap);
     void AssignGraphic(TGraphicKind kind, TBitmap pixels);
     void Clear();
+    // Hands the graphic's pixels out (copied only while another picture shares them) and
+    // clears the picture.
+    TBitmap ReleasePixels();
+    // The bitmap graphic for a caller that writes all of it anew: while its pixels are shared
+    // with another picture, they stay there and this picture gets an empty bitmap of its own
+    // (for the caller to size) instead of a copy. nullptr when the graphic is no bitmap.
+    TBitmap* BitmapToRewrite();
 
     // Reads a bitmap (.bmp, .dib, any depth), icon (.ico) or JPEG (.jpg, .jpeg, .jpe, .jfif)
     // file. On any failure an Exception says what is wrong and the picture stays as it was;
@@ -57,7 +71,7 @@ public:
 
 private:
     TGraphicKind kind_ = TGraphicKind::Bitmap;
-    std::unique_ptr<TBitmap> pixels_;
+    std::shared_ptr<TBitmap> pixels_;  // shared with the pictures assigned from or to this one
 };
 
 // Decodes picture file contents; the file name's extension says which format is expected.

@@ -3,9 +3,15 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
-void StretchDraw(TBitmap& target, const TRect& rect, const TBitmap& source) {
+namespace {
+constexpr int kRowsPerReport = 64;
+}  // namespace
+
+void StretchDraw(TBitmap& target, const TRect& rect, const TBitmap& source,
+                 const std::function<void(int rowsDone, int rows)>& rowsDrawn) {
     if (source.Empty() || target.Empty())
         return;
     if (target.PixelFormat() != TPixelFormat::pf24bit)
@@ -31,20 +37,29 @@ void StretchDraw(TBitmap& target, const TRect& rect, const TBitmap& source) {
         const std::int64_t c = w64 > 0 ? x - x0 : (w - 1) - (x - x0);
         xs[std::size_t(x - cx0)] = int((2 * c + 1) * source.Width() / (2 * std::int64_t(w)));
     }
+    // From a 24-bit source, target columns that take consecutive source columns are copied as
+    // one run (a picture drawn at nearly its own size is a few runs per row).
+    struct Run {
+        int target, source, length;
+    };
+    std::vector<Run> runs;
     const bool direct = source.PixelFormat() == TPixelFormat::pf24bit;
+    if (direct)
+        for (int i = 0; i < int(xs.size()); ++i) {
+            if (!runs.empty() && runs.back().source + runs.back().length == xs[std::size_t(i)])
+                ++runs.back().length;
+            else
+                runs.push_back({i, xs[std::size_t(i)], 1});
+        }
     for (int y = cy0; y < cy1; ++y) {
         const std::int64_t r = h64 > 0 ? y - y0 : (h - 1) - (y - y0);
         const int sy = int((2 * r + 1) * source.Height() / (2 * std::int64_t(h)));
         std::uint8_t* out = target.ScanLine(y) + 3 * cx0;
         if (direct) {
             const std::uint8_t* in = source.ScanLine(sy);
-            for (const int sx : xs) {
-                const std::uint8_t* p = in + 3 * sx;
-                out[0] = p[0];
-                out[1] = p[1];
-                out[2] = p[2];
-                out += 3;
-            }
+            for (const Run& run : runs)
+                std::memcpy(out + 3 * std::size_t(run.target), in + 3 * std::size_t(run.source),
+                            3 * std::size_t(run.length));
         } else {
             for (const int sx : xs) {
                 const TColor c = source.PixelAt(sx, sy);
@@ -54,5 +69,7 @@ void StretchDraw(TBitmap& target, const TRect& rect, const TBitmap& source) {
                 out += 3;
             }
         }
+        if (rowsDrawn && ((y - cy0 + 1) % kRowsPerReport == 0 || y + 1 == cy1))
+            rowsDrawn(y - cy0 + 1, cy1 - cy0);
     }
 }

@@ -10,6 +10,8 @@
 // pixel's centre; rows likewise. Target pixels outside the target bitmap are skipped.
 #include "platform/Bitmap.h"
 
+#include <functional>
+
 struct TRect {
     int Left = 0;
     int Top = 0;
@@ -18,4 +20,7 @@ struct TRect {
 };
 
 // Draws source into target's rectangle; target becomes pf24bit if it is not already.
-void StretchDraw(TBitmap& target, const TRect& rect, const TBitmap& source);
+// rowsDrawn, when given, hears now and then how many of the rows inside the target are drawn;
+// it may throw to stop the drawing.
+void StretchDraw(TBitmap& target, const TRect& rect, const TBitmap& source,
+                 const std::function<void(int rowsDone, int rows)>& rowsDrawn = {});

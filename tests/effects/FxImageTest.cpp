@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -64,6 +65,39 @@ TEST_F(FxImageTest, JpegBecomesA24BitBitmap) {
     EXPECT_EQ(fx.PictureOriginal().Bitmap()->PixelFormat(), TPixelFormat::pf24bit);
     EXPECT_EQ(fx.Picture().Width(), 9);
     EXPECT_TRUE(SamePixels(Shown(), *fx.PictureOriginal().Bitmap()));
+}
+
+// Loaded without effects, the picture is held once: the decoded pixels are handed over and
+// the processed picture shares them until an effect changes it; an edit of either leaves the
+// other as it was.
+TEST_F(FxImageTest, WithoutEffectsThePictureIsHeldOnce) {
+    TBitmap decoded = RandomPicture(9, 7, 3);
+    const TBitmap expected = decoded;
+    const std::uint8_t* pixels = decoded.ScanLine(0);
+    fx.PictureOriginal().AssignGraphic(TGraphicKind::Jpeg, std::move(decoded));
+    ASSERT_EQ(fx.PictureOriginal().Kind(), TGraphicKind::Bitmap);
+    EXPECT_EQ(std::as_const(fx).PictureOriginal().Bitmap()->ScanLine(0), pixels);
+    EXPECT_EQ(fx.Picture().Pixels(), fx.PictureOriginal().Pixels());
+
+    fx.SetPicInvert(true);
+    EXPECT_NE(fx.Picture().Pixels(), fx.PictureOriginal().Pixels());
+    EXPECT_EQ(Shown().PixelAt(2, 3), ~expected.PixelAt(2, 3) & 0xFFFFFF);
+    EXPECT_TRUE(SamePixels(*fx.PictureOriginal().Pixels(), expected));
+    fx.SetPicInvert(false);
+    EXPECT_EQ(fx.Picture().Pixels(), fx.PictureOriginal().Pixels());
+    // A spatial effect alone: its result as it is, the loaded picture untouched.
+    fx.SetPicMosaic(3);
+    TBitmap mosaic = expected;
+    MosaicBitmap(mosaic, 3);
+    EXPECT_TRUE(SamePixels(Shown(), mosaic));
+    fx.SetPicMosaic(0);
+    EXPECT_TRUE(SamePixels(Shown(), expected));
+
+    fx.Picture().Bitmap()->SetPixelAt(0, 0, clBlack);
+    EXPECT_TRUE(SamePixels(*fx.PictureOriginal().Pixels(), expected));
+    fx.ResetEffects();
+    fx.PictureOriginal().Bitmap()->SetPixelAt(1, 1, clBlack);
+    EXPECT_EQ(Shown().PixelAt(1, 1), expected.PixelAt(1, 1));
 }
 
 TEST_F(FxImageTest, SettersClamp) {

@@ -614,6 +614,119 @@ TEST_F(PictureWindow, ACancelledLoadKeepsPictureSettingsAndProgram) {
     EXPECT_EQ(form1->Picture().Picture().Width(), 600);
 }
 
+// A configuration file that cannot be read when a picture is loaded is reported, and the
+// picture and the settings stay as they were: nothing the file held up to its fault is kept.
+TEST_F(PictureWindow, AConfigurationThatCannotBeReadKeepsPictureAndSettings) {
+    Load(WriteBmp(Ramp(40, 30)));
+    const MainState before = Main;
+    Edit("Fraxilon.ini", "G21", "G20");
+    Edit("Fraxilon.ini", "Werkstueckdicke=10", "Werkstueckdicke=7");
+    Edit("Fraxilon.ini", "Nachkommastellen=2", "Nachkommastellen=zwei");
+    services.boxes.clear();
+    TPicture other;
+    other.AssignBitmap(Ramp(60, 20));
+    other.SaveToFile(Path("anderes.bmp"));
+    Load(Path("anderes.bmp"));
+    ASSERT_FALSE(services.boxes.empty());
+    EXPECT_EQ(services.boxes.back().text, "initialization file not found.");
+    EXPECT_EQ(form1->Picture().Picture().Width(), 40);
+    EXPECT_EQ(Main.HeaderLines, before.HeaderLines);
+    EXPECT_EQ(Main.wst_d, before.wst_d);
+    EXPECT_EQ(Main.komma, before.komma);
+}
+
+// "abbrechen" is honoured until the new picture is shown. A cancel that arrives at the last
+// event pump of a take-over, or at the first one after the file was read (both after the
+// configuration was read again), keeps the old picture with its work bitmap and preview, the
+// settings and fields as they were, the boxes and the program; not cancelled, the picture is
+// taken over.
+TEST_F(PictureWindow, ACancelAtTheEndOfATakeOverKeepsTheOldPicture) {
+    const TBitmap first = Ramp(40, 30);
+    const std::string firstFile = WriteBmp(first);
+    TPicture large;
+    large.AssignBitmap(Ramp(600, 400));
+    large.SaveToFile(Path("gross.bmp"));
+    form1->PictureMeterDelay = std::chrono::milliseconds(0);
+    // The event pumps of a whole take-over of the large picture, and those of reading it.
+    Load(firstFile);
+    const std::uint64_t before = Application->ProcessMessagesCalls();
+    Load(Path("gross.bmp"));
+    const std::uint64_t all = Application->ProcessMessagesCalls() - before;
+    std::uint64_t reading = 0;
+    DecodePictureFile(Path("gross.bmp"), [&reading](double) { return ++reading, true; });
+    ASSERT_EQ(form1->Picture().Picture().Width(), 600);
+    ASSERT_GT(all, reading);
+
+    // The old picture, edited settings, a mirrored work bitmap and a program.
+    Load(firstFile);
+    form1->wst_d->SetText("7");
+    form1->wst_l->SetText("123");
+    form1->spiegeln->click();
+    form1->Memo1->Lines().Add("(das alte Programm)");
+    std::map<std::string, std::string> fields;
+    for (const char* f : {"wst_l", "wst_b", "wst_d", "stepX", "stepy", "rundrum_mm", "max_tiefe", "z_zustellung"})
+        fields[f] = form1->Field(f)->Text();
+    const TBitmap work = Main.WorkBitmap;
+    const TBitmap preview = form1->Image0->Picture();
+    const double pixelsPerMm = Main.PixelsPerMmX;
+    services.boxes.clear();
+
+    struct Cancel {
+        const char* when;
+        std::uint64_t pump;
+        bool meterShown;  // the load has run long enough for the meter
+    } const cancels[] = {{"at the last pump, on the meter", all, true},
+                         {"at the first pump after reading, before the meter shows", reading + 1, false}};
+    for (const auto& [when, pump, meterShown] : cancels) {
+        SCOPED_TRACE(when);
+        form1->PictureMeterDelay = meterShown ? std::chrono::milliseconds(0) : std::chrono::hours(1);
+        std::string thicknessSeen;
+        int meterSeen = -1;
+        Application->SetProcessMessagesHook(pump, [&] {
+            thicknessSeen = form1->wst_d->Text();
+            meterSeen = form1->FclMeter->Percent();
+            form1->abbruch->click();
+        });
+        Load(Path("gross.bmp"));
+        Application->SetProcessMessagesHook(0, nullptr);
+
+        EXPECT_EQ(thicknessSeen, "   10.000");  // the take-over had begun: the configuration was read
+        if (meterShown)
+            EXPECT_GE(meterSeen, 70);
+        else
+            EXPECT_EQ(meterSeen, 0);
+        EXPECT_TRUE(services.boxes.empty());
+        const TBitmap* kept = form1->Picture().PictureOriginal().Pixels();
+        ASSERT_NE(kept, nullptr);
+        ASSERT_EQ(kept->Width(), 40);
+        EXPECT_EQ(form1->Picture().Picture().Pixels(), kept);
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x) ASSERT_EQ(kept->PixelAt(x, y), first.PixelAt(x, y)) << x << "," << y;
+        ASSERT_EQ(Main.WorkBitmap.Width(), work.Width());
+        for (int y = 0; y < work.Height(); ++y)
+            for (int x = 0; x < work.Width(); ++x) ASSERT_EQ(Main.WorkBitmap.PixelAt(x, y), work.PixelAt(x, y));
+        const TBitmap& shown = form1->Image0->Picture();
+        ASSERT_EQ(shown.Width(), preview.Width());
+        for (int y = 0; y < preview.Height(); ++y)
+            for (int x = 0; x < preview.Width(); ++x) ASSERT_EQ(shown.PixelAt(x, y), preview.PixelAt(x, y));
+        EXPECT_EQ(Caption(form1->Named("Label2")), "X=40");
+        for (const auto& [name, text] : fields) EXPECT_EQ(form1->Field(name)->Text(), text) << name;
+        EXPECT_DOUBLE_EQ(Main.PixelsPerMmX, pixelsPerMm);
+        EXPECT_TRUE(form1->spiegeln->isChecked());
+        EXPECT_EQ(LinesOf(form1->Memo1->Lines()), std::vector<std::string>{"(das alte Programm)"});
+        EXPECT_EQ(form1->FclMeter->Percent(), 0);
+        EXPECT_EQ(Caption(form1->prozess), "");
+        EXPECT_FALSE(Busy().Busy());
+    }
+
+    form1->PictureMeterDelay = std::chrono::milliseconds(0);
+    Load(Path("gross.bmp"));
+    EXPECT_EQ(form1->Picture().Picture().Width(), 600);
+    EXPECT_EQ(Main.WorkBitmap.Width(), 600);
+    EXPECT_FALSE(form1->spiegeln->isChecked());
+    EXPECT_EQ(form1->Memo1->Lines().Count(), 0u);
+}
+
 }  // namespace
 
 TEST_F(PictureWindow, PatternButtonsAreReadableInEveryState) {

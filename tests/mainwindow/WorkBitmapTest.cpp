@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -56,6 +58,41 @@ TEST_F(WorkBitmap, PictureIsStretchedInsideTheLastColumnAndRow) {
               (std::vector<std::vector<int>>{{10, 30, 40, W}, {90, 110, 120, W}, {W, W, W, W}}));
     EXPECT_DOUBLE_EQ(Main.PixelsPerMmX, 1.0);
     EXPECT_DOUBLE_EQ(Main.PixelsPerMmY, 1.0);
+}
+
+// A large picture's work bitmap reports how far it is built and may be stopped at every report,
+// the last one included: stopped, the work bitmap and its layout stay as they were.
+TEST_F(WorkBitmap, AStoppedBuildingLeavesTheWorkBitmapAsItWas) {
+    TBitmap picture(300, 200);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 300; ++x) picture.SetPixelAt(x, y, RGB(x % 256, y, 7));
+    Size(300, 200);
+    std::vector<std::pair<std::int64_t, std::int64_t>> reports;
+    PrepareWorkBitmap(host, picture, true, false, nullptr,
+                      [&](std::int64_t done, std::int64_t total) { reports.push_back({done, total}); });
+    ASSERT_GE(reports.size(), 3u);
+    EXPECT_EQ(reports.back().first, reports.back().second);
+    for (std::size_t i = 1; i < reports.size(); ++i) EXPECT_GE(reports[i].first, reports[i - 1].first);
+    const TBitmap built = Main.WorkBitmap;
+
+    WorkBitmapLayout layout;
+    PrepareWorkBitmap(host, k4x3, true, false, &layout);
+    const TBitmap before = Main.WorkBitmap;
+    struct Stop {};
+    for (std::size_t stopAt = 0; stopAt < reports.size(); ++stopAt) {
+        SCOPED_TRACE(stopAt);
+        std::size_t seen = 0;
+        WorkBitmapLayout after = layout;
+        EXPECT_THROW(PrepareWorkBitmap(host, picture, true, false, &after,
+                                       [&](std::int64_t, std::int64_t) {
+                                           if (seen++ == stopAt) throw Stop{};
+                                       }),
+                     Stop);
+        EXPECT_EQ(Levels(Main.WorkBitmap), Levels(before));
+        EXPECT_EQ(after.pictureWidth, 4);
+    }
+    PrepareWorkBitmap(host, picture, true, false, nullptr, [](std::int64_t, std::int64_t) {});
+    EXPECT_EQ(Levels(Main.WorkBitmap), Levels(built));
 }
 
 TEST_F(WorkBitmap, BorderInPixelsRoundsHalvesToEven) {

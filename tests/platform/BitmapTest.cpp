@@ -3,9 +3,11 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <random>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -240,6 +242,26 @@ TEST(BitmapLayout, PackingOnOddWidths) {
                 EXPECT_EQ(bmp->PixelAt(x, 1), palette[c.indexes[x]]);
         }
     }
+}
+
+// A bitmap made for a decoder that writes every row leaves the pixels to it, but not the
+// rows' padding: that is zero, whatever the memory held before.
+TEST(BitmapLayout, RowsLeftToTheWriterHaveZeroPadding) {
+    for (const TPixelFormat format : {TPixelFormat::pf24bit, TPixelFormat::pf8bit})
+        for (int w = 1; w <= 5; ++w) {
+            SCOPED_TRACE(::testing::Message() << BitsPerPixel(format) << " bit, width " << w);
+            const int stride = (w * BitsPerPixel(format) + 31) / 32 * 4;
+            {
+                std::vector<std::uint8_t, PixelAllocator<std::uint8_t>> stale(std::size_t(stride) * 3, 0xEE);
+            }
+            TBitmap b(w, 3, format, TBitmap::PixelsToWrite{});
+            ASSERT_EQ(b.BytesPerLine(), stride);
+            const int used = w * BitsPerPixel(format) / 8;
+            for (int y = 0; y < 3; ++y) {
+                std::fill_n(b.ScanLine(y), used, std::uint8_t(0x5A));
+                for (int i = used; i < stride; ++i) EXPECT_EQ(b.ScanLine(y)[i], 0) << y << ": " << i;
+            }
+        }
 }
 
 TEST(BitmapLayout, RowsAreTopDown) {

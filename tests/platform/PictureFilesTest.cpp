@@ -17,6 +17,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <future>
 #include <set>
 
@@ -394,6 +395,43 @@ TEST_F(PictureFiles, FailedLoadKeepsThePicture) {
     EXPECT_EQ(changes, 1);
     ASSERT_TRUE(picture.HasGraphic());
     EXPECT_EQ(picture.Pixels()->PixelAt(2, 1), Pattern(2, 1));
+}
+
+// An assigned picture is a copy that holds the pixels once: an edit of either picture, or
+// pixels handed out of it, leave the other as it was.
+TEST_F(PictureFiles, AnAssignedPictureIsACopyHeldOnceUntilOneIsEdited) {
+    TBitmap pattern(4, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x) pattern.SetPixelAt(x, y, Pattern(x, y));
+    struct Case {
+        const char* name;
+        std::function<void(TPicture& edited)> edit;
+    } const cases[] = {
+        {"edited in place", [](TPicture& p) { p.Bitmap()->SetPixelAt(1, 1, clBlack); }},
+        {"rewritten", [](TPicture& p) { p.BitmapToRewrite()->SetSize(2, 2); }},
+        {"pixels handed out", [](TPicture& p) { p.ReleasePixels().SetPixelAt(1, 1, clBlack); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TPicture first, second;
+        first.AssignBitmap(pattern);
+        second.Assign(&first);
+        EXPECT_EQ(second.Pixels(), first.Pixels());  // one copy of the pixels
+        c.edit(second);
+        ASSERT_NE(first.Pixels(), nullptr);
+        ASSERT_EQ(first.Width(), 4);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 4; ++x) ASSERT_EQ(first.Pixels()->PixelAt(x, y), Pattern(x, y)) << x << "," << y;
+    }
+    // Not shared, the pixels are handed out and edited where they are.
+    TPicture only;
+    only.AssignBitmap(pattern);
+    const std::uint8_t* row = only.Pixels()->ScanLine(0);
+    EXPECT_EQ(only.Bitmap()->ScanLine(0), row);
+    EXPECT_EQ(only.BitmapToRewrite()->ScanLine(0), row);
+    TBitmap out = only.ReleasePixels();
+    EXPECT_EQ(out.ScanLine(0), row);
+    EXPECT_FALSE(only.HasGraphic());
 }
 
 // Only a regular file is read. A pipe would keep the program waiting for a writer for ever;
