@@ -1,5 +1,6 @@
 #include "generation/ProgramRun.h"
 
+#include "generation/AngleDialogState.h"
 #include "generation/Emitters.h"
 #include "generation/LabyrinthStrategy.h"
 #include "generation/MainState.h"
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <numbers>
 #include <string_view>
 
 namespace {
@@ -245,24 +247,24 @@ bool CheckRunFeasible(RunHost& host, const MainState& s, const StrategyRoutines&
 // run lays it out: the work bitmap is prepared (a turned picture has exchanged the length and
 // the width) and the circle centre is known. False when it does not; the reason has been shown.
 bool ProgramFitsMemory(RunHost& host, const MainState& s) {
-    double depth = s.max_tiefe, infeed = s.z_zustellung;
-    ReadField(host, "max_tiefe", depth);
-    ReadField(host, "z_zustellung", infeed);
-    const auto passes = ComputePassCount(depth, infeed);
-    if (!passes) return true;  // refused with its own message when the passes are formed
-    const bool drilling = FamilyOf(s.StrategyIndex, false) == PointFamily::Drilling;
-    const std::uint64_t lines = EstimateProgramLines(s.StrategyIndex, s.wst_l, s.wst_b, s.stepX, s.stepy, *passes,
-                                                     drilling, s.CircleCentreX, s.CircleCentreY);
+    const std::uint64_t lines = EstimateRunLines(host, s);
     const std::uint64_t limit = MaxProgramLines();
     if (lines <= limit) return true;
+    // Every ring of an n-gon writes each of its corners, whatever the point spacing; ellipses
+    // of a small ratio lie close together.
+    const std::string advice =
+        s.StrategyIndex == 18 || s.StrategyIndex == 19 ? "Bahnabstand, Punktabstand oder Zustellung vergrößern "
+                                                         "oder weniger Ecken wählen"
+        : s.StrategyIndex == 2 || s.StrategyIndex == 6 ? "Bahnabstand, Punktabstand, Zustellung oder "
+                                                         "Radienverhältnis vergrößern"
+                                                       : "Bahnabstand, Punktabstand oder Zustellung vergrößern";
     // Counting stops beyond the most lines any program may have.
     const std::string size = lines >= kMostProgramLines ? "mehr als " + std::to_string(kMostProgramLines / 1000000)
                                                         : "etwa " + std::to_string(lines / 1000000);
     host.ShowMessageText("Das Programm würde " + size +
                          " Millionen Zeilen lang und passt nicht in den Arbeitsspeicher (möglich sind etwa " +
                          std::to_string(limit / 1000000) +
-                         " Millionen). Bitte Bahnabstand, Punktabstand oder Zustellung vergrößern; "
-                         "es wurde kein Programm erstellt.");
+                         " Millionen). Bitte " + advice + "; es wurde kein Programm erstellt.");
     return false;
 }
 
@@ -292,7 +294,7 @@ std::uint64_t MaxProgramLines() {
 
 std::uint64_t EstimateProgramLines(int strategyIndex, double length, double width, double stepX,
                                    double stepy, std::int64_t passes, bool drilling, double centreX,
-                                   double centreY) {
+                                   double centreY, const PatternShape& shape) {
     constexpr double kFixed = 64;  // header, parameter line, trailer
     if (passes <= 0) return std::uint64_t(kFixed);
     double perPassFixed = 12;  // stop line, contour block, retract lines
@@ -316,6 +318,34 @@ std::uint64_t EstimateProgramLines(int strategyIndex, double length, double widt
                 perPassFixed += 3;  // the move to the centre and the plunge there
                 break;
             }
+            case 18: case 19: {
+                // The sides' points lie stepy apart on rings stepX apart along their sides, like
+                // the grid's; besides, every side ends in a corner of its own, however short.
+                // A negative corner count writes no ring.
+                if (shape.corners < 0) break;
+                const CentreReach reach = FartherEdges(centreX, centreY, length, width);
+                // Ring 0 is the plunge at the centre.
+                const double rings = std::trunc(std::hypot(reach.x, reach.y) / stepX);
+                points = area + double(shape.corners) * rings;
+                break;
+            }
+            case 2: case 6: {
+                // Similar ellipses of a ratio below 1 lie only ratio * stepX apart where they
+                // cross their X axis (parallel ones keep stepX), but they cover no more of the
+                // workpiece than their outermost ellipse, of semi-axes ratio * R and R: a band
+                // 2 * ratio * R wide across it, turned by the path angle. A ratio of 0 or below
+                // has been refused.
+                double denser = 1;
+                if (!shape.parallel && shape.ratio > 0 && shape.ratio < 1) {
+                    CentreReach reach = FartherEdges(centreX, centreY, length, width);
+                    reach.y = width / 2 > centreY ? width - centreY / shape.ratio : centreY;
+                    const double R = std::hypot(reach.x, reach.y), r = shape.ratio;
+                    const double covered = std::fmin(std::numbers::pi * r * R * R, 2 * r * R * std::hypot(length, width));
+                    denser = std::fmax(std::fmin(covered / (length * width), 1.0) / r, 1.0);
+                }
+                points = area * denser;
+                break;
+            }
             // Rings and turns about the centre lie stepX apart with points stepy apart, so the
             // points written on the workpiece are about those of the grid (area counts them
             // twice).
@@ -325,6 +355,20 @@ std::uint64_t EstimateProgramLines(int strategyIndex, double length, double widt
     const double total = kFixed + double(passes) * (perPassFixed + points * linesPerPoint);
     if (!std::isfinite(total) || total > 1e18) return std::uint64_t(1e18);
     return std::uint64_t(total);
+}
+
+std::uint64_t EstimateRunLines(RunHost& host, const MainState& s) {
+    double depth = s.max_tiefe, infeed = s.z_zustellung;
+    ReadField(host, "max_tiefe", depth);
+    ReadField(host, "z_zustellung", infeed);
+    const auto passes = ComputePassCount(depth, infeed);
+    if (!passes) return 0;  // refused with its own message when the passes are formed
+    const bool drilling = FamilyOf(s.StrategyIndex, false) == PointFamily::Drilling;
+    PatternShape shape{AngleDialog.CornerCount, AngleDialog.RadiusRatio, host.IsChecked("parallel_checkbox")};
+    ReadCornerCount(host, shape.corners);
+    ReadField(host, "rad_verhaeltnis", shape.ratio);
+    return EstimateProgramLines(s.StrategyIndex, s.wst_l, s.wst_b, s.stepX, s.stepy, *passes, drilling,
+                                s.CircleCentreX, s.CircleCentreY, shape);
 }
 
 std::string PassStopLine(bool optimise) { return optimise ? "M0 (0)" : "M0"; }
