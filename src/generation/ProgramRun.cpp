@@ -19,6 +19,7 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <new>
 #include <numbers>
 #include <string_view>
 
@@ -411,6 +412,19 @@ void CreateProgram(RunHost& host, const StrategyRoutines& routines) {
     bool failed = false;
     bool refused = false;  // before the editor was cleared: it keeps its program
     std::exception_ptr error;
+    // The program the editor had, kept until the new one is complete: a run that runs out of
+    // memory gives it back (the new program's memory goes first).
+    TStrings previous;
+    bool programTaken = false, outOfMemory = false;
+    const auto giveBackPrevious = [&] {
+        outOfMemory = true;
+        error = std::current_exception();
+        if (!programTaken) return;
+        programTaken = false;
+        memo.Clear();
+        memo.Swap(previous);
+        host.ShowProgramCounts((long long)memo.Count(), (long long)memo.TextLength(), true);
+    };
 
     try {
         // 2. Arc output exists for the milled circle only.
@@ -448,7 +462,8 @@ void CreateProgram(RunHost& host, const StrategyRoutines& routines) {
         ComputeCircleCentre(r, axis90);
         if (!ProgramFitsMemory(host, s)) throw RunRefused{};
         // 11.
-        memo.Clear();
+        previous.Swap(memo);
+        programTaken = true;
         host.OnProgramCleared();
         // 12.
         ReadByteField(host, "komma", s.komma);
@@ -522,6 +537,8 @@ void CreateProgram(RunHost& host, const StrategyRoutines& routines) {
         }
     } catch (const RunRefused&) {
         refused = true;
+    } catch (const std::bad_alloc&) {
+        giveBackPrevious();
     } catch (const RunFailure&) {
         failed = true;
     } catch (...) {
@@ -534,7 +551,11 @@ void CreateProgram(RunHost& host, const StrategyRoutines& routines) {
     // R. Put back what the run changed.
     host.SetFieldValue("wst_l", kept.wst_l);
     host.SetFieldValue("wst_b", kept.wst_b);
-    host.RestoreWorkBitmap();
+    try {
+        host.RestoreWorkBitmap();
+    } catch (const std::bad_alloc&) {
+        giveBackPrevious();
+    }
     host.SetEditorVisible(true);
     host.SetChecked("Prg_optimieren", optimiseAtStart);
     host.ShowProgramCounts((long long)memo.Count(), 0, false);
@@ -548,11 +569,18 @@ void CreateProgram(RunHost& host, const StrategyRoutines& routines) {
         s.Alpha = alphaBefore;
         host.SetFieldValue("eingabe", angleFieldBefore);
     }
-    if (!s.AbortRequested && !failed && !refused) host.CopyProgramToClipboard();
+    if (!s.AbortRequested && !failed && !refused && !outOfMemory) {
+        try {
+            host.CopyProgramToClipboard();
+        } catch (const std::bad_alloc&) {
+            giveBackPrevious();
+        }
+    }
+    previous.Clear();
     host.OnRunEnd();
-    if (!refused) s.ProgramSaved = false;
+    if (!refused && !outOfMemory) s.ProgramSaved = false;
     host.SetMeterPercent(0);
-    if (s.AbortRequested) memo.Clear();
+    if (s.AbortRequested && !outOfMemory) memo.Clear();
     host.SetRunCaption(false);
     if (error) std::rethrow_exception(error);
 }
