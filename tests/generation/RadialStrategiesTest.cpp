@@ -268,10 +268,11 @@ TEST_F(RadialTest, SpiralStartsEveryPassAtItsCentreAtTheSafeHeight) {
     }
 }
 
-// Shapes without area (message 9), and spacings of 0 or below, refused with the setting's name:
-// 0 gives counts no integer holds, and below 0 the rings and corners are still written without
-// a point between them (strategy 1 at stepX 0.00001 and stepy -1 wrote 400,404 lines against an
-// estimate of 76).
+// N-gons without area (message 9), and spacings and ellipse ratios of 0 or below, refused with
+// the setting's name: 0 gives counts no integer holds, and below 0 the rings and corners are
+// still written without a point between them (strategy 1 at stepX 0.00001 and stepy -1 wrote
+// 400,404 lines against an estimate of 76). A ratio of 0 used to get message 9, which advises
+// smaller spacings.
 TEST_F(RadialTest, ShapesWithoutAreaAndSpacingsOfZeroOrBelowAreRefusedBeforeTheEditorChanges) {
     struct Case {
         int strategy;
@@ -281,8 +282,9 @@ TEST_F(RadialTest, ShapesWithoutAreaAndSpacingsOfZeroOrBelowAreRefusedBeforeTheE
         const char* named;  // the setting the message names; none for message 9
     };
     std::vector<Case> cases = {
-        {2, 0, 3, 10, 7, nullptr},  {6, 0, 3, 10, 7, nullptr},  {2, -1, 3, 10, 7, nullptr},
-        {18, 5, 0, 10, 7, nullptr}, {19, 5, 1, 10, 7, nullptr}, {18, 5, 2, 10, 7, nullptr},
+        {2, 0, 3, 10, 7, "Radienverhältnis"},  {6, 0, 3, 10, 7, "Radienverhältnis"},
+        {2, -1, 3, 10, 7, "Radienverhältnis"}, {18, 5, 0, 10, 7, nullptr},
+        {19, 5, 1, 10, 7, nullptr},             {18, 5, 2, 10, 7, nullptr},
     };
     for (int strategy : kRadialStrategies) {
         cases.push_back({strategy, 5, 3, 0, 7, "Bahnabstand"});
