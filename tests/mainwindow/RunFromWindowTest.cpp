@@ -227,9 +227,9 @@ TEST_F(RunFromWindow, ARunOutOfMemoryKeepsTheProgramItHadWithItsMarks) {
             throw std::bad_alloc();
         };
         std::function<void()> watch;
+        int optimiserPumps = 0;
         if (c.optimise) {
             // The optimiser's third pump, once it shows its caption.
-            int optimiserPumps = 0;
             watch = [&] {
                 if (form1->prozess->text().toStdString() == Caption(form1->Prg_optimieren) && ++optimiserPumps == 3)
                     fail();
