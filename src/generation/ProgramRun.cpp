@@ -333,9 +333,9 @@ std::uint64_t EstimateProgramLines(int strategyIndex, double length, double widt
             case 2: case 6: {
                 // Similar ellipses of a ratio below 1 lie only ratio * stepX apart where they
                 // cross their X axis (parallel ones keep stepX), but they cover no more of the
-                // workpiece than their outermost ellipse, of semi-axes ratio * R and R: a band
-                // 2 * ratio * R wide across it, turned by the path angle. A ratio of 0 or below
-                // has been refused.
+                // workpiece than their outermost ellipse, of semi-axes ratio * R and R: at most a
+                // band 2 * ratio * R wide and as long as the workpiece's diagonal, whatever the
+                // path angle. A ratio of 0 or below has been refused.
                 double denser = 1;
                 if (!shape.parallel && shape.ratio > 0 && shape.ratio < 1) {
                     CentreReach reach = FartherEdges(centreX, centreY, length, width);
