@@ -566,8 +566,10 @@ void RunOptimiser(RewriteHost& host) {
     }
     host.SetProgramControlsEnabled(false);
     {
-        // The program moves into the scratch store and the editor starts empty; the
-        // clipboard holds nothing meanwhile, never a part of a program.
+        // The program moves into the scratch store and the editor starts empty. The clipboard
+        // is left to the run, which copies the finished program there; an aborted rewrite
+        // leaves it empty, never holding what the run had before, and one that runs out of
+        // memory leaves it as it was.
         TStrings scratch;
         OnExit enable{[&] {
             scratch.Clear();
@@ -576,12 +578,14 @@ void RunOptimiser(RewriteHost& host) {
             host.SetWaitLabelVisible(false);
         }};
         scratch.Swap(program);
-        host.ClearClipboard();
         Application->ProcessMessages();
         host.SetWaitLabelVisible(false);
         weg_Optimieren(host, scratch);
         host.SetWaitLabelVisible(true);
-        if (s.AbortRequested) program.Clear();
+        if (s.AbortRequested) {
+            program.Clear();
+            host.ClearClipboard();
+        }
     }
     Application->ProcessMessages();
 }

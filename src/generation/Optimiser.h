@@ -9,8 +9,8 @@ class TStrings;
 constexpr int MsgBadHeader = 12;
 
 // The optimiser step of a run: does nothing unless "Prg_optimieren" is ticked. Moves the
-// program out of the editor, rewrites it back into the editor (empty after an abort) and
-// leaves the clipboard empty; the run copies the result.
+// program out of the editor and rewrites it back into the editor; the run copies the result to
+// the clipboard. After an abort the editor and the clipboard are empty.
 void RunOptimiser(RewriteHost& host);
 
 // The rewrite of `scratch` (the program as generated) into the editor, which is empty.

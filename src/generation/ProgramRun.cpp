@@ -1,5 +1,6 @@
 #include "generation/ProgramRun.h"
 
+#include "generation/AngleDialogState.h"
 #include "generation/Emitters.h"
 #include "generation/LabyrinthStrategy.h"
 #include "generation/MainState.h"
@@ -18,6 +19,8 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <new>
+#include <numbers>
 #include <string_view>
 
 namespace {
@@ -245,24 +248,24 @@ bool CheckRunFeasible(RunHost& host, const MainState& s, const StrategyRoutines&
 // run lays it out: the work bitmap is prepared (a turned picture has exchanged the length and
 // the width) and the circle centre is known. False when it does not; the reason has been shown.
 bool ProgramFitsMemory(RunHost& host, const MainState& s) {
-    double depth = s.max_tiefe, infeed = s.z_zustellung;
-    ReadField(host, "max_tiefe", depth);
-    ReadField(host, "z_zustellung", infeed);
-    const auto passes = ComputePassCount(depth, infeed);
-    if (!passes) return true;  // refused with its own message when the passes are formed
-    const bool drilling = FamilyOf(s.StrategyIndex, false) == PointFamily::Drilling;
-    const std::uint64_t lines = EstimateProgramLines(s.StrategyIndex, s.wst_l, s.wst_b, s.stepX, s.stepy, *passes,
-                                                     drilling, s.CircleCentreX, s.CircleCentreY);
+    const std::uint64_t lines = EstimateRunLines(host, s);
     const std::uint64_t limit = MaxProgramLines();
     if (lines <= limit) return true;
+    // Every ring of an n-gon writes each of its corners, whatever the point spacing; ellipses
+    // of a small ratio lie close together.
+    const std::string advice =
+        s.StrategyIndex == 18 || s.StrategyIndex == 19 ? "Bahnabstand, Punktabstand oder Zustellung vergrößern "
+                                                         "oder weniger Ecken wählen"
+        : s.StrategyIndex == 2 || s.StrategyIndex == 6 ? "Bahnabstand, Punktabstand, Zustellung oder "
+                                                         "Radienverhältnis vergrößern"
+                                                       : "Bahnabstand, Punktabstand oder Zustellung vergrößern";
     // Counting stops beyond the most lines any program may have.
     const std::string size = lines >= kMostProgramLines ? "mehr als " + std::to_string(kMostProgramLines / 1000000)
                                                         : "etwa " + std::to_string(lines / 1000000);
     host.ShowMessageText("Das Programm würde " + size +
                          " Millionen Zeilen lang und passt nicht in den Arbeitsspeicher (möglich sind etwa " +
                          std::to_string(limit / 1000000) +
-                         " Millionen). Bitte Bahnabstand, Punktabstand oder Zustellung vergrößern; "
-                         "es wurde kein Programm erstellt.");
+                         " Millionen). Bitte " + advice + "; es wurde kein Programm erstellt.");
     return false;
 }
 
@@ -299,7 +302,7 @@ std::uint64_t MaxProgramLines() {
 
 std::uint64_t EstimateProgramLines(int strategyIndex, double length, double width, double stepX,
                                    double stepy, std::int64_t passes, bool drilling, double centreX,
-                                   double centreY) {
+                                   double centreY, const PatternShape& shape) {
     constexpr double kFixed = 64;  // header, parameter line, trailer
     if (passes <= 0) return std::uint64_t(kFixed);
     double perPassFixed = 12;  // stop line, contour block, retract lines
@@ -323,6 +326,34 @@ std::uint64_t EstimateProgramLines(int strategyIndex, double length, double widt
                 perPassFixed += 3;  // the move to the centre and the plunge there
                 break;
             }
+            case 18: case 19: {
+                // The sides' points lie stepy apart on rings stepX apart along their sides, like
+                // the grid's; besides, every side ends in a corner of its own, however short.
+                // A negative corner count writes no ring.
+                if (shape.corners < 0) break;
+                const CentreReach reach = FartherEdges(centreX, centreY, length, width);
+                // Ring 0 is the plunge at the centre.
+                const double rings = std::trunc(std::hypot(reach.x, reach.y) / stepX);
+                points = area + double(shape.corners) * rings;
+                break;
+            }
+            case 2: case 6: {
+                // Similar ellipses of a ratio below 1 lie only ratio * stepX apart where they
+                // cross their X axis (parallel ones keep stepX), but they cover no more of the
+                // workpiece than their outermost ellipse, of semi-axes ratio * R and R: at most a
+                // band 2 * ratio * R wide and as long as the workpiece's diagonal, whatever the
+                // path angle. A ratio of 0 or below has been refused.
+                double denser = 1;
+                if (!shape.parallel && shape.ratio > 0 && shape.ratio < 1) {
+                    CentreReach reach = FartherEdges(centreX, centreY, length, width);
+                    reach.y = width / 2 > centreY ? width - centreY / shape.ratio : centreY;
+                    const double R = std::hypot(reach.x, reach.y), r = shape.ratio;
+                    const double covered = std::fmin(std::numbers::pi * r * R * R, 2 * r * R * std::hypot(length, width));
+                    denser = std::fmax(std::fmin(covered / (length * width), 1.0) / r, 1.0);
+                }
+                points = area * denser;
+                break;
+            }
             // Rings and turns about the centre lie stepX apart with points stepy apart, so the
             // points written on the workpiece are about those of the grid (area counts them
             // twice).
@@ -332,6 +363,20 @@ std::uint64_t EstimateProgramLines(int strategyIndex, double length, double widt
     const double total = kFixed + double(passes) * (perPassFixed + points * linesPerPoint);
     if (!std::isfinite(total) || total > 1e18) return std::uint64_t(1e18);
     return std::uint64_t(total);
+}
+
+std::uint64_t EstimateRunLines(RunHost& host, const MainState& s) {
+    double depth = s.max_tiefe, infeed = s.z_zustellung;
+    ReadField(host, "max_tiefe", depth);
+    ReadField(host, "z_zustellung", infeed);
+    const auto passes = ComputePassCount(depth, infeed);
+    if (!passes) return 0;  // refused with its own message when the passes are formed
+    const bool drilling = FamilyOf(s.StrategyIndex, false) == PointFamily::Drilling;
+    PatternShape shape{AngleDialog.CornerCount, AngleDialog.RadiusRatio, host.IsChecked("parallel_checkbox")};
+    ReadCornerCount(host, shape.corners);
+    ReadField(host, "rad_verhaeltnis", shape.ratio);
+    return EstimateProgramLines(s.StrategyIndex, s.wst_l, s.wst_b, s.stepX, s.stepy, *passes, drilling,
+                                s.CircleCentreX, s.CircleCentreY, shape);
 }
 
 std::string PassStopLine(bool optimise) { return optimise ? "M0 (0)" : "M0"; }
@@ -374,6 +419,19 @@ void CreateProgram(RunHost& host, const StrategyRoutines& routines) {
     bool failed = false;
     bool refused = false;  // before the editor was cleared: it keeps its program
     std::exception_ptr error;
+    // The program the editor had, kept until the new one is complete: a run that runs out of
+    // memory gives it back (the new program's memory goes first).
+    TStrings previous;
+    bool programTaken = false, outOfMemory = false;
+    const auto giveBackPrevious = [&] {
+        outOfMemory = true;
+        error = std::current_exception();
+        if (!programTaken) return;
+        programTaken = false;
+        memo.Clear();
+        memo.Swap(previous);
+        host.ShowProgramCounts((long long)memo.Count(), (long long)memo.TextLength(), true);
+    };
 
     try {
         // 2. Arc output exists for the milled circle only.
@@ -411,7 +469,8 @@ void CreateProgram(RunHost& host, const StrategyRoutines& routines) {
         ComputeCircleCentre(r, axis90);
         if (!ProgramFitsMemory(host, s)) throw RunRefused{};
         // 11.
-        memo.Clear();
+        previous.Swap(memo);
+        programTaken = true;
         host.OnProgramCleared();
         // 12.
         ReadByteField(host, "komma", s.komma);
@@ -485,6 +544,8 @@ void CreateProgram(RunHost& host, const StrategyRoutines& routines) {
         }
     } catch (const RunRefused&) {
         refused = true;
+    } catch (const std::bad_alloc&) {
+        giveBackPrevious();
     } catch (const RunFailure&) {
         failed = true;
     } catch (...) {
@@ -497,7 +558,11 @@ void CreateProgram(RunHost& host, const StrategyRoutines& routines) {
     // R. Put back what the run changed.
     host.SetFieldValue("wst_l", kept.wst_l);
     host.SetFieldValue("wst_b", kept.wst_b);
-    host.RestoreWorkBitmap();
+    try {
+        host.RestoreWorkBitmap();
+    } catch (const std::bad_alloc&) {
+        giveBackPrevious();
+    }
     host.SetEditorVisible(true);
     host.SetChecked("Prg_optimieren", optimiseAtStart);
     host.ShowProgramCounts((long long)memo.Count(), 0, false);
@@ -511,11 +576,18 @@ void CreateProgram(RunHost& host, const StrategyRoutines& routines) {
         s.Alpha = alphaBefore;
         host.SetFieldValue("eingabe", angleFieldBefore);
     }
-    if (!s.AbortRequested && !failed && !refused) host.CopyProgramToClipboard();
+    if (!s.AbortRequested && !failed && !refused && !outOfMemory) {
+        try {
+            host.CopyProgramToClipboard();
+        } catch (const std::bad_alloc&) {
+            giveBackPrevious();
+        }
+    }
+    previous.Clear();
     host.OnRunEnd();
-    if (!refused) s.ProgramSaved = false;
+    if (!refused && !outOfMemory) s.ProgramSaved = false;
     host.SetMeterPercent(0);
-    if (s.AbortRequested) memo.Clear();
+    if (s.AbortRequested && !outOfMemory) memo.Clear();
     host.SetRunCaption(false);
     if (error) std::rethrow_exception(error);
 }

@@ -29,11 +29,24 @@ std::uint64_t MaxProgramLines();
 // Tests set a fixed largest program; 0 returns to the free memory's figure.
 void SetProgramLineLimit(std::uint64_t lines);
 
+// What the angle dialog gives the n-gons and the ellipses, as they start.
+struct PatternShape {
+    std::int32_t corners = 3;  // "ecken"
+    double ratio = 5.0;        // "rad_verhaeltnis"
+    bool parallel = false;     // "parallel_checkbox"
+};
+
 // A generous estimate of the lines a run would write; the circle centre matters for the
-// labyrinth, whose points are counted as it lays them out.
+// labyrinth, whose points are counted as it lays them out, and for the n-gons, which write
+// every corner of every ring whatever the point spacing.
 std::uint64_t EstimateProgramLines(int strategyIndex, double length, double width, double stepX,
                                    double stepy, std::int64_t passes, bool drilling, double centreX,
-                                   double centreY);
+                                   double centreY, const PatternShape& shape = {});
+
+// The estimate of the run about to write its program, from the settings and the fields as the
+// run reads them (the angle dialog's for the n-gons and ellipses); the work bitmap prepared
+// and the circle centre known.
+std::uint64_t EstimateRunLines(RunHost& host, const MainState& s);
 
 // The contour block of the current pass.
 void EmitContourBlock(RunState& r);

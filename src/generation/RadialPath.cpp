@@ -49,16 +49,11 @@ bool ReadCornerCount(RunHost& host, int& count) {
 
 bool RadialSettingsUsable(RunHost& host, int strategyIndex) {
     if (!IsRadialStrategy(strategyIndex)) return true;
-    // The spacings are above 0 here (the run's settings check refuses the others): at 0 the
-    // counts would pass every integer, below 0 the rings and sides would have no points
-    // between them while their starts and corners were still written.
+    // The spacings are above 0 here, and so is the ellipses' radius ratio (the run's settings
+    // check refuses the others, naming them): at 0 the counts would pass every integer, below 0
+    // the rings and sides would have no points between them while their starts and corners
+    // were still written.
     bool usable = true;
-    if (strategyIndex == 2 || strategyIndex == 6) {
-        double ratio = AngleDialog.RadiusRatio;
-        ReadField(host, "rad_verhaeltnis", ratio);
-        // The axes are divided by the ratio: 0 or less gives no ellipse.
-        if (!(ratio > 0)) usable = false;
-    }
     if (strategyIndex == 18 || strategyIndex == 19) {
         int corners = AngleDialog.CornerCount;
         ReadCornerCount(host, corners);

@@ -23,9 +23,9 @@ int RadialCount(RunState& r, double v);
 // Round(i / n * 100) as the run's progress; n > 0.
 void ReportRadialProgress(RunState& r, long long i, long long n);
 
-// Checks the angle dialog's values that a radial pattern needs before the run changes
-// anything: false when the pattern has no shape to cut, after message 9. The spacings have
-// been checked before (CheckRunSettings).
+// Checks the angle dialog's corner count before the run changes anything: false when the
+// n-gon has no shape to cut, after message 9. The spacings and the ellipses' radius ratio
+// have been checked before (CheckRunSettings).
 bool RadialSettingsUsable(RunHost& host, int strategyIndex);
 
 // The corner count of the angle dialog's field "ecken" as an integer, when it holds one.

@@ -1,5 +1,6 @@
 #include "generation/RunSettingsCheck.h"
 
+#include "generation/AngleDialogState.h"
 #include "generation/MainState.h"
 #include "generation/NumberFormat.h"
 #include "generation/RunHost.h"
@@ -138,6 +139,18 @@ bool CheckRunSettings(RunHost& host, const MainState& s) {
         if (!(spacing.value > 0)) {
             host.ShowMessageText(std::string("Der Wert für „") + spacing.name + "“ muss größer als 0 sein." +
                                  kNoProgram);
+            return false;
+        }
+    }
+
+    // The ellipses' axes are divided by the radius ratio of the angle dialog: 0 or below gives
+    // no ellipse.
+    if (s.StrategyIndex == 2 || s.StrategyIndex == 6) {
+        double ratio = AngleDialog.RadiusRatio;
+        ReadField(host, "rad_verhaeltnis", ratio);
+        if (!(ratio > 0)) {
+            host.ShowMessageText("Der Wert für „Radienverhältnis“ muss größer als 0 sein, sonst gibt es keine "
+                                 "Ellipse (eingestellt im Winkelfenster)." + std::string(kNoProgram));
             return false;
         }
     }

@@ -5,6 +5,7 @@
 #include "mainwindow/TextFileLines.h"
 #include "platform/TextTrim.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -27,8 +28,18 @@ bool ReadBlock(TextLineReader& in, std::array<std::string, kHeaderLineSlots>& li
     return true;
 }
 
-void SetNumber(std::string_view value, double& variable) {
-    if (auto v = ParseConfigNumber(value)) variable = *v;
+// The value, trimmed, with its commas read as decimal points.
+std::string WithDecimalPoints(std::string_view value) {
+    std::string pointed(Trim(value));
+    std::replace(pointed.begin(), pointed.end(), ',', '.');
+    return pointed;
+}
+
+// A value that is no number: with its comma read as the decimal point it may be one.
+ConfigValueFault FaultOfNonNumber(std::string_view value) {
+    return value.find(',') != std::string_view::npos && ParseConfigNumber(WithDecimalPoints(value))
+               ? ConfigValueFault::DecimalComma
+               : ConfigValueFault::NotANumber;
 }
 
 // The settings of the init block that a field of the window shows, by position: the range the
@@ -70,6 +81,12 @@ bool StoreValue(MainState& s, int position, std::string_view line, std::vector<C
     auto misfit = [&](double low, double high, bool whole, double used) {
         if (problems) problems->push_back({position, std::string(TrimRight(line)), low, high, whole, used});
     };
+    // A number that does not read takes the setting's start value, and is named.
+    auto notANumber = [&](double& setting, double start) {
+        setting = start;
+        if (problems)
+            problems->push_back({position, std::string(TrimRight(line)), 0, 0, false, start, FaultOfNonNumber(value)});
+    };
     for (const FieldOfValue& f : kFields) {
         if (f.position != position) continue;
         if (auto v = ParseConfigNumber(value)) {
@@ -79,6 +96,8 @@ bool StoreValue(MainState& s, int position, std::string_view line, std::vector<C
                 s.*f.setting = StartValues().*f.start;
                 misfit(f.low, kFieldHighest, false, s.*f.setting);
             }
+        } else {
+            notANumber(s.*f.setting, StartValues().*f.start);
         }
         return true;
     }
@@ -99,7 +118,12 @@ bool StoreValue(MainState& s, int position, std::string_view line, std::vector<C
             break;
         }
         case 14: s.CommentBrackets = CutTo255(std::string(value)); break;
-        case 16: SetNumber(value, s.MinStep); break;
+        case 16:
+            if (auto v = ParseConfigNumber(value))
+                s.MinStep = *v;
+            else
+                notANumber(s.MinStep, StartValues().MinStep);
+            break;
         default: break;
     }
     return true;
@@ -178,12 +202,27 @@ ConfigStatus ReadConfiguration(TextLineReader& in, MainState& s, std::vector<Con
 }
 
 std::string ConfigProblemsText(const std::vector<ConfigValueProblem>& problems) {
-    std::string text = "In der Konfigurationsdatei „Fraxilon.ini“ stehen Werte, die nicht in ihr Feld passen; statt "
-                       "ihrer gilt der Vorgabewert des Feldes:";
-    for (const ConfigValueProblem& p : problems)
-        text += "\n„" + p.line + "“ (Wert " + std::to_string(p.position) + " im init-Block): das Feld nimmt " +
-                (p.wholeNumbers ? "die ganzen Zahlen " : "") + NumberText(p.low) + " bis " + NumberText(p.high) +
-                ", es gilt " + NumberText(p.used) + ".";
+    const auto any = [&](bool misfits) {
+        return std::any_of(problems.begin(), problems.end(),
+                           [&](const ConfigValueProblem& p) { return (p.fault == ConfigValueFault::Misfit) == misfits; });
+    };
+    const std::string what = any(false) ? any(true) ? "die keine Zahl sind oder nicht in ihr Feld passen"
+                                                    : "die keine Zahl sind"
+                                        : "die nicht in ihr Feld passen";
+    std::string text = "In der Konfigurationsdatei „Fraxilon.ini“ stehen Werte, " + what +
+                       "; statt ihrer gilt der Vorgabewert des Feldes:";
+    for (const ConfigValueProblem& p : problems) {
+        text += "\n„" + p.line + "“ (Wert " + std::to_string(p.position) + " im init-Block)";
+        if (p.fault == ConfigValueFault::Misfit) {
+            text += ": das Feld nimmt " + std::string(p.wholeNumbers ? "die ganzen Zahlen " : "") + NumberText(p.low) +
+                    " bis " + NumberText(p.high) + ", es gilt " + NumberText(p.used) + ".";
+            continue;
+        }
+        text += " ist keine Zahl, es gilt " + NumberText(p.used) + ".";
+        if (p.fault == ConfigValueFault::DecimalComma)
+            text += " Das Komma ist wohl aus Gewohnheit als deutsches Dezimalzeichen geschrieben; die Datei verlangt "
+                    "einen Dezimalpunkt: „" + WithDecimalPoints(ConfigValue(p.line)) + "“.";
+    }
     return text + "\nBitte die Werte in der Konfigurationsdatei berichtigen.";
 }
 

@@ -20,22 +20,32 @@ enum class ConfigStatus {
 constexpr double kFieldLowest = -9999.999;
 constexpr double kFieldHighest = 99999.999;
 
+// What is wrong with a value of the init block.
+enum class ConfigValueFault {
+    Misfit,        // a number the field cannot show in full or does not take
+    NotANumber,    // no number at all ("7 mm", "abc")
+    DecimalComma,  // a number written with a decimal comma ("2,5"), as typed on a German desktop
+};
+
 // A value of the init block that does not fit into the field that shows its setting: the
-// field could not show it in full, or does not take it. The setting takes the field's own
-// default instead, so that field and run never disagree.
+// field could not show it in full, or does not take it, or it is no number. The setting takes
+// the field's own default instead, so that field and run never disagree.
 struct ConfigValueProblem {
     int position = 0;       // 1 to 20
     std::string line;       // the value line as the file writes it
-    double low = 0, high = 0;
+    double low = 0, high = 0;  // the range the field takes (for a misfit)
     bool wholeNumbers = false;
     double used = 0;        // the default the setting takes
+    ConfigValueFault fault = ConfigValueFault::Misfit;
 };
 
 // Reads the file's lines into the settings. Blocks and values read before a failure stay.
-// Values that do not fit their fields are listed in problems (when given).
+// Values that do not fit their fields, and numeric values that are no number, are listed in
+// problems (when given). Decimals that are no number mark the file as damaged.
 ConfigStatus ReadConfiguration(TextLineReader& in, MainState& s, std::vector<ConfigValueProblem>* problems = nullptr);
 
-// The warning that names those values, the range their fields take and what is used instead.
+// The warning that names those values, what is wrong with each (the range its field takes, or
+// that it is no number) and what is used instead.
 std::string ConfigProblemsText(const std::vector<ConfigValueProblem>& problems);
 
 // A decimal number as the file writes it: "." as separator, leading blanks, a sign and an

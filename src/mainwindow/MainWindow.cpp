@@ -209,7 +209,8 @@ bool Tform1::Lade_ini() {
     Main.wst_l = Main.DefaultLength;
     Main.wst_b = Main.DefaultWidth;
     helpFile_ = ProgramDirectory() + Main.HelpFileName;
-    // Values their fields cannot show were replaced by the fields' defaults: the user is told.
+    // Values their fields cannot show, and values that are no number, were replaced by the
+    // fields' defaults: the user is told.
     if (!misfits.empty()) MessageDlg(ConfigProblemsText(misfits), mtWarning, mbOK);
     return true;
 }

@@ -21,15 +21,45 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStringList>
 
 #include <exception>
 #include <new>
 
 namespace {
 constexpr const char* kRunOutOfMemory =
-    "Das Programm passt nicht in den Arbeitsspeicher; es wurde kein Programm erstellt. Bild und Einstellungen "
-    "sind unverändert. Bitte Bahnabstand, Punktabstand oder Zustellung vergrößern oder andere Programme "
-    "schließen.";
+    "Das Programm passt nicht in den Arbeitsspeicher; es wurde kein Programm erstellt. Das bisherige Programm, "
+    "die Zwischenablage, Bild und Einstellungen sind unverändert. Bitte Bahnabstand, Punktabstand oder "
+    "Zustellung vergrößern oder andere Programme schließen.";
+
+// What belongs to the program in the editor besides its lines, which a run lets go with the
+// program: whether it was edited, the program list for saving it (with its recent section)
+// and the name it was saved under.
+struct ProgramMarks {
+    bool modified = false;
+    QStringList names, recent;  // recent: most recent first
+    QString chosen;
+    std::string saveName;
+};
+
+ProgramMarks MarksOf(const Tform1& form) {
+    ProgramMarks marks{form.Memo1->Modified(), {}, {}, form.Prg_nr->Text(), form.SaveDialog1.fileName};
+    const int recent = form.Prg_nr->RecentCount();
+    for (int i = 0; i < form.Prg_nr->count(); ++i) (i < recent ? marks.recent : marks.names) << form.Prg_nr->itemText(i);
+    return marks;
+}
+
+void RestoreMarks(Tform1& form, const ProgramMarks& marks) {
+    form.Memo1->SetModified(marks.modified);
+    form.SaveDialog1.fileName = marks.saveName;
+    TFclComboBox& list = *form.Prg_nr;
+    list.ClearRecentItems();
+    list.addItems(marks.names);
+    for (auto it = marks.recent.rbegin(); it != marks.recent.rend(); ++it)
+        list.AddRecentItem(list.RecentCount() + int(marks.names.indexOf(*it)));
+    const int chosen = int(marks.names.indexOf(marks.chosen));
+    list.setCurrentIndex(chosen < 0 ? -1 : list.RecentCount() + chosen);
+}
 }  // namespace
 
 void Tform1::Prg_erstellenClick() {
@@ -38,10 +68,13 @@ void Tform1::Prg_erstellenClick() {
     if (!FieldsReady()) return;
     // The run empties the editor; without a picture it only says so.
     if (!Main.WorkBitmap.Empty() && !MayDiscardProgram()) return;
+    const ProgramMarks marks = MarksOf(*this);
     try {
         BusyGuard::Scope busy(Busy(), "Programm erstellen", [] { Main.AbortRequested = true; });
         CreateProgram(*this);
     } catch (const std::bad_alloc&) {
+        // The run has given the editor back the program it had; its marks come back with it.
+        RestoreMarks(*this, marks);
         MessageDlg(kRunOutOfMemory, mtError, mbOK);
     } catch (...) {
         MessageDlg(ErrorText(std::current_exception()), mtError, mbOK);

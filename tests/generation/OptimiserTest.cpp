@@ -206,7 +206,8 @@ TEST_F(OptimiserTest, HeaderAndTrailerComeFromTheConfiguration) {
                                      "G1 X1 Y1 Z-1", "G0Z1", "M30", "", "%"}));
     EXPECT_EQ(Main.StrategyIndex, 7);
     EXPECT_EQ(host.fields["Ges_zeilen"], 10);
-    EXPECT_EQ(host.clipboardClears, 1);
+    // The clipboard is left to the run, which copies the finished program there.
+    EXPECT_EQ(host.clipboardClears, 0);
     EXPECT_TRUE(host.programControlsEnabled);
     EXPECT_FALSE(host.waitLabelVisible);
     EXPECT_EQ(host.captions, (std::vector<std::string>{"Prg_optimieren", ""}));
@@ -361,6 +362,7 @@ TEST(OptimiserInARun, AbortDuringTheOptimiserEndsTheRunEmptyWithoutClipboard) {
     ASSERT_GT(host.lines.Count(), 5u);
     EXPECT_EQ(host.lines.Line(host.lines.Count() - 1), "G0Z1");
     EXPECT_EQ(host.clipboardCopies, 1);
+    EXPECT_EQ(host.clipboardClears, 0);
     EXPECT_EQ(host.fields["Ges_zeilen"], double(host.lines.Count()));
     Application->ResetCounters();
 }
@@ -379,6 +381,7 @@ TEST_F(OptimiserTest, AbortDuringTheRewriteLeavesTheEditorEmpty) {
     EXPECT_TRUE(host.programControlsEnabled);
     EXPECT_FALSE(host.waitLabelVisible);
     EXPECT_EQ(host.clipboardCopies, 0);
+    EXPECT_EQ(host.clipboardClears, 1);
 }
 
 }  // namespace

@@ -268,10 +268,11 @@ TEST_F(RadialTest, SpiralStartsEveryPassAtItsCentreAtTheSafeHeight) {
     }
 }
 
-// Shapes without area (message 9), and spacings of 0 or below, refused with the setting's name:
-// 0 gives counts no integer holds, and below 0 the rings and corners are still written without
-// a point between them (strategy 1 at stepX 0.00001 and stepy -1 wrote 400,404 lines against an
-// estimate of 76).
+// N-gons without area (message 9), and spacings and ellipse ratios of 0 or below, refused with
+// the setting's name: 0 gives counts no integer holds, and below 0 the rings and corners are
+// still written without a point between them (strategy 1 at stepX 0.00001 and stepy -1 wrote
+// 400,404 lines against an estimate of 76). A ratio of 0 used to get message 9, which advises
+// smaller spacings.
 TEST_F(RadialTest, ShapesWithoutAreaAndSpacingsOfZeroOrBelowAreRefusedBeforeTheEditorChanges) {
     struct Case {
         int strategy;
@@ -281,8 +282,9 @@ TEST_F(RadialTest, ShapesWithoutAreaAndSpacingsOfZeroOrBelowAreRefusedBeforeTheE
         const char* named;  // the setting the message names; none for message 9
     };
     std::vector<Case> cases = {
-        {2, 0, 3, 10, 7, nullptr},  {6, 0, 3, 10, 7, nullptr},  {2, -1, 3, 10, 7, nullptr},
-        {18, 5, 0, 10, 7, nullptr}, {19, 5, 1, 10, 7, nullptr}, {18, 5, 2, 10, 7, nullptr},
+        {2, 0, 3, 10, 7, "Radienverhältnis"},  {6, 0, 3, 10, 7, "Radienverhältnis"},
+        {2, -1, 3, 10, 7, "Radienverhältnis"}, {18, 5, 0, 10, 7, nullptr},
+        {19, 5, 1, 10, 7, nullptr},             {18, 5, 2, 10, 7, nullptr},
     };
     for (int strategy : kRadialStrategies) {
         cases.push_back({strategy, 5, 3, 0, 7, "Bahnabstand"});
@@ -474,6 +476,116 @@ TEST_F(RadialTest, TheLabyrinthOfATurnedPictureStaysWithinItsEstimate) {
     }
 }
 
+// Every ring of an n-gon ends each side in a corner, whatever the point spacing: a drilled
+// 99-gon with a point spacing wider than the plate wrote 41,908 lines against an estimate of
+// 3,100 that counted the grid only. Similar ellipses of a small ratio lie ratio * stepX apart
+// across the plate. The run's estimate, from the angle dialog's values, bounds what the run
+// writes where the grid alone falls far short, and stays within a small multiple of it.
+TEST_F(RadialTest, TheEstimateCountsTheCornersOfTheNgonsAndTheRatioOfTheEllipses) {
+    const Picture grey = Uniform(101, 101, 128);
+    struct Case {
+        int strategy;
+        int corners;
+        double ratio, stepX, stepy;
+        int centrePxY;  // on a preview of 100 x 100
+        std::uint64_t most;  // times the lines written
+    } cases[] = {
+        {19, 99, 5, 0.2, 99999.999, 50, 2},  // 177 rings of 99 holes each
+        {18, 99, 5, 0.2, 99999.999, 50, 3},
+        // Below the middle the ellipses reach 450 mm out and lie 0.02 mm apart along X; the
+        // estimate, which does not know the angle, takes the band they cover across the
+        // workpiece's diagonal.
+        {2, 3, 0.02, 1, 1, 80, 12},
+        {6, 3, 0.02, 1, 1, 80, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "strategy " << c.strategy << " corners " << c.corners << " ratio "
+                                        << c.ratio);
+        RunSetup s = RadialSetup(c.strategy, &grey);
+        s.wst_l = s.wst_b = 50;
+        s.wst_d = 10;
+        s.stepX = c.stepX;
+        s.stepy = c.stepy;
+        s.max_tiefe = s.z_zustellung = -3;
+        s.komma = 2;
+        s.corners = c.corners;
+        s.ratio = c.ratio;
+        s.previewWidth = s.previewHeight = 100;
+        s.centrePxX = 50;
+        s.centrePxY = c.centrePxY;
+        TestHost host;
+        Prepare(host, s);
+        const std::size_t written = RunProgram(host).size();
+        ASSERT_TRUE(host.messageTexts.empty());
+        double infeed = s.z_zustellung;
+        const std::int64_t passes = *ComputePassCount(s.max_tiefe, infeed);
+        const std::uint64_t grid = EstimateProgramLines(1, 50, 50, c.stepX, c.stepy, passes, c.strategy % 2 == 1,
+                                                        Main.CircleCentreX, Main.CircleCentreY);
+        const std::uint64_t estimate = EstimateRunLines(host, Main);
+        EXPECT_GT(written, 2 * grid);
+        EXPECT_GE(estimate, written);
+        EXPECT_LE(estimate, c.most * written);
+    }
+}
+
+// Random n-gons of 3 to 99 corners and ellipses of ratios from 0.02 to 50, similar and
+// parallel, on random plates from random centres, with point spacings from dense to wider
+// than the plate, in one to four passes with random boxes (the optimiser's rewrite included;
+// with "maschinenachse 90°" the host turns the picture as the main window does): the estimate
+// of the workpiece the run lays out is never below what the run writes.
+TEST_F(RadialTest, TheNgonsAndEllipsesNeverWriteMoreThanTheirEstimate) {
+    std::mt19937 random(20261212);
+    auto between = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+    const char* const boxes[] = {"kante_fraesen", "stoppen", "zustellung_optimieren", "treppe", "achse_90_grad",
+                                 "Prg_optimieren", "parallel_checkbox"};
+    const int strategies[] = {18, 19, 2, 6};
+    constexpr int kRuns = 2000;
+    int judged = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        const int strategy = strategies[run % 4];
+        RunSetup s = RadialSetup(strategy, run % 8 < 4 ? &PicB : &PicA);
+        s.wst_l = between(1, 60);
+        s.wst_b = between(1, 60);
+        s.stepX = between(0.3, 12);
+        // Now and then a point spacing wider than the plate: only the corners are written.
+        s.stepy = random() % 4 == 0 ? 99999.999 : between(0.3, 12);
+        const int passes = 1 + int(random() % 4);
+        s.z_zustellung = s.max_tiefe / passes;
+        s.previewWidth = 1 + int(random() % 80);
+        s.previewHeight = 1 + int(random() % 80);
+        s.centrePxX = int(random() % unsigned(s.previewWidth + 1));
+        s.centrePxY = int(random() % unsigned(s.previewHeight + 1));
+        s.komma = int(random() % 4);
+        s.corners = 3 + int(random() % 97);
+        s.ratio = std::exp(between(std::log(0.02), std::log(50.0)));
+        s.eingabe = s.alpha = between(0, 360);
+        for (const char* box : boxes)
+            if (random() % 3 == 0) s.boxes.push_back(box);
+        TurningHost host;
+        Prepare(host, s);
+        host.runOptimiser = true;
+        const std::size_t written = RunProgram(host).size();
+        // Ellipses of too many points are refused before their first line.
+        if (!host.messageTexts.empty() || !host.fileMessages.empty()) continue;
+        ++judged;
+        double infeed = s.z_zustellung;
+        const bool turned = host.IsChecked("achse_90_grad");
+        const double length = turned ? s.wst_b : s.wst_l, width = turned ? s.wst_l : s.wst_b;
+        const PatternShape shape{s.corners, s.ratio, host.IsChecked("parallel_checkbox")};
+        const std::uint64_t estimate =
+            EstimateProgramLines(strategy, length, width, s.stepX, s.stepy, *ComputePassCount(s.max_tiefe, infeed),
+                                 strategy == 19 || strategy == 6, Main.CircleCentreX, Main.CircleCentreY, shape);
+        std::ostringstream boxText;
+        for (const auto& b : s.boxes) boxText << " " << b;
+        EXPECT_LE(written, estimate) << "run " << run << ": strategy " << strategy << " l " << s.wst_l << " b "
+                                     << s.wst_b << " stepX " << s.stepX << " stepy " << s.stepy << " passes " << passes
+                                     << " corners " << s.corners << " ratio " << s.ratio << " centre "
+                                     << Main.CircleCentreX << ", " << Main.CircleCentreY << " komma " << s.komma
+                                     << boxText.str();
+    }
+    EXPECT_GT(judged, kRuns * 9 / 10);
+}
+
 TEST_F(RadialTest, ALabyrinthTooLongForTheMemoryIsRefusedBeforeItsFirstLine) {
     // A 1000 x 1 mm strip at 0.01 mm: past the first ring every ring runs the whole length
     // along both long edges again, some 10^10 lines, though the strip's area is small.
@@ -494,6 +606,7 @@ TEST_F(RadialTest, ALabyrinthTooLongForTheMemoryIsRefusedBeforeItsFirstLine) {
 TEST_F(RadialTest, EllipsesOfATinyRatioWithTooManyPointsAreRefused) {
     // Ratio 0.001 with the centre below the middle: the ellipses reach 15000 mm out and lie
     // a ten-thousandth of a millimetre apart along X, some 10^10 points on a 50 x 40 workpiece.
+    // The memory check refuses them before the editor changes, advising a larger ratio.
     for (int strategy : {2, 6}) {
         SCOPED_TRACE(strategy);
         RunSetup s = RadialSetup(strategy, &PicA);
@@ -501,10 +614,27 @@ TEST_F(RadialTest, EllipsesOfATinyRatioWithTooManyPointsAreRefused) {
         s.stepX = s.stepy = 0.1;
         TestHost host;
         Prepare(host, s);
-        EXPECT_TRUE(RunProgram(host).empty());
+        host.lines.Add("old program");
+        EXPECT_EQ(RunProgram(host), Lines{"old program"});
         ASSERT_EQ(host.messageTexts.size(), 1u);
-        EXPECT_NE(host.messageTexts[0].find("Ellipsen"), std::string::npos);
+        EXPECT_NE(host.messageTexts[0].find("Radienverhältnis vergrößern"), std::string::npos) << host.messageTexts[0];
         EXPECT_EQ(host.clipboardCopies, 0);
+
+        // Most of those points lie outside the workpiece, where the memory check does not
+        // count them: the pattern counts them all before its first ring.
+        host.messageTexts.clear();
+        host.lines.Clear();
+        Main.CircleCentreX = 20;
+        Main.CircleCentreY = 15;
+        Main.PassDepth = Main.max_tiefe;
+        RunState r(Main, host);
+        r.CaptureOptions();
+        r.ResetToStart();
+        EXPECT_THROW(EllipseStrategy(r, strategy == 6), RunFailure);
+        EXPECT_EQ(host.lines.Count(), 0u);
+        ASSERT_EQ(host.messageTexts.size(), 1u);
+        EXPECT_NE(host.messageTexts[0].find("Die Ellipsen hätten mehr als 400 Millionen Punkte"), std::string::npos)
+            << host.messageTexts[0];
     }
 }
 

@@ -55,7 +55,7 @@ TEST_F(ConfigFile, ReadsTheTwentyValuesByPositionWithCrLfLines) {
 TEST_F(ConfigFile, NumbersOfTheThicknessValue) {
     struct Case {
         const char* line;
-        double expected;  // the previous value 10 stays for a malformed number
+        double expected;  // a malformed number takes the start value 10
     } cases[] = {
         {"wst_d= 12.5", 12.5}, {"wst_d=1e2", 100}, {"wst_d=2.5E-1", 0.25},  {"wst_d=+3", 3},
         {"wst_d=", 0},         {"wst_d=1,5", 10},  {"wst_d=12mm", 10},       {"dicke", 10},
@@ -71,14 +71,18 @@ TEST_F(ConfigFile, NumbersOfTheThicknessValue) {
 
 // A value that its field cannot show in full, or does not take, is listed with its line, the
 // range the field takes and the field's default, which the setting takes instead: field and
-// run agree. Decimals that are no number still mark the file as damaged.
+// run agree. So is a value that is no number (it used to give the default without a word),
+// and one written with a decimal comma is told apart. An empty value is 0. Decimals that are
+// no number still mark the file as damaged.
 TEST_F(ConfigFile, ValuesThatDoNotFitTheirFieldsTakeTheFieldsDefault) {
+    using enum ConfigValueFault;
     struct Case {
         const char* line;     // replaces the line of the same key in InitBlock()
         double MainState::*setting;
         double expected;
         bool reported;
         double low, high;
+        ConfigValueFault fault = Misfit;
     };
     const Case cases[] = {
         {"sx=100000", &MainState::stepX, 5, true, 0, 99999.999},
@@ -91,6 +95,17 @@ TEST_F(ConfigFile, ValuesThatDoNotFitTheirFieldsTakeTheFieldsDefault) {
         {"f=99999.9991", &MainState::faktor, 1, true, -9999.999, 99999.999},
         {"sw=123456", &MainState::SimTipAngle, 45, true, 0, 99999.999},
         {"zu=-2e5", &MainState::z_zustellung, 0, true, -9999.999, 99999.999},
+        {"sx=2,5", &MainState::stepX, 5, true, 0, 0, DecimalComma},
+        {"sx= 2,5", &MainState::stepX, 5, true, 0, 0, DecimalComma},
+        {"sx=7 mm", &MainState::stepX, 5, true, 0, 0, NotANumber},
+        {"sx=2,5 mm", &MainState::stepX, 5, true, 0, 0, NotANumber},
+        {"sx=abc", &MainState::stepX, 5, true, 0, 0, NotANumber},
+        {"sx=1,000,5", &MainState::stepX, 5, true, 0, 0, NotANumber},
+        {"tiefe=-3,5", &MainState::max_tiefe, -10, true, 0, 0, DecimalComma},
+        {"sw=inf", &MainState::SimTipAngle, 45, true, 0, 0, NotANumber},
+        {"minstep=0,2", &MainState::MinStep, 0, true, 0, 0, DecimalComma},
+        {"minstep=klein", &MainState::MinStep, 0, true, 0, 0, NotANumber},
+        {"d=", &MainState::wst_d, 0, false, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -110,6 +125,7 @@ TEST_F(ConfigFile, ValuesThatDoNotFitTheirFieldsTakeTheFieldsDefault) {
         EXPECT_EQ(problems[0].high, c.high);
         EXPECT_EQ(problems[0].used, c.expected);
         EXPECT_FALSE(problems[0].wholeNumbers);
+        EXPECT_EQ(problems[0].fault, c.fault);
     }
     for (const char* value : {"300", "4", "-1", "1.5"}) {
         SCOPED_TRACE(value);
@@ -140,6 +156,22 @@ TEST_F(ConfigFile, TheWarningNamesEachEntryItsFieldsRangeAndTheDefault) {
               "„Bahnabstand=100000“ (Wert 7 im init-Block): das Feld nimmt 0 bis 99999.999, es gilt 5.\n"
               "„Nachkommastellen=7“ (Wert 12 im init-Block): das Feld nimmt die ganzen Zahlen 0 bis 3, es gilt 2.\n"
               "Bitte die Werte in der Konfigurationsdatei berichtigen.");
+    // Values that are no number: the decimal comma is named with the value as it must be written.
+    problems = {{7, "Bahnabstand=2,5", 0, 0, false, 5, ConfigValueFault::DecimalComma},
+                {8, "Punktabstand=7 mm", 0, 0, false, 5, ConfigValueFault::NotANumber}};
+    EXPECT_EQ(ConfigProblemsText(problems),
+              "In der Konfigurationsdatei „Fraxilon.ini“ stehen Werte, die keine Zahl sind; statt ihrer gilt der "
+              "Vorgabewert des Feldes:\n"
+              "„Bahnabstand=2,5“ (Wert 7 im init-Block) ist keine Zahl, es gilt 5. Das Komma ist wohl aus Gewohnheit "
+              "als deutsches Dezimalzeichen geschrieben; die Datei verlangt einen Dezimalpunkt: „2.5“.\n"
+              "„Punktabstand=7 mm“ (Wert 8 im init-Block) ist keine Zahl, es gilt 5.\n"
+              "Bitte die Werte in der Konfigurationsdatei berichtigen.");
+    problems.push_back({12, "Nachkommastellen=7", 0, 3, true, 2});
+    EXPECT_EQ(ConfigProblemsText(problems).rfind("In der Konfigurationsdatei „Fraxilon.ini“ stehen Werte, die keine "
+                                                 "Zahl sind oder nicht in ihr Feld passen; statt ihrer gilt der "
+                                                 "Vorgabewert des Feldes:\n„Bahnabstand=2,5“",
+                                                 0),
+              0u);
 }
 
 TEST_F(ConfigFile, HeaderAndTrailerBlocks) {

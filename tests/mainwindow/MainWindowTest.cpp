@@ -85,6 +85,29 @@ TEST_F(MainWindowStart, ValuesWiderThanTheirFieldsAreReportedAndTheFieldsDefault
     EXPECT_EQ(form1->stepX->Text().find("00000"), std::string::npos) << form1->stepX->Text();
 }
 
+// Start values that are no number used to give the field's default without a word: they are
+// named in the same warning, a decimal comma with the value as the file needs it.
+TEST_F(MainWindowStart, ValuesThatAreNoNumberAreReportedAndTheFieldsDefaultsUsed) {
+    CopyShipped();
+    Edit("Fraxilon.ini", "Bahnabstand=5", "Bahnabstand=2,5");
+    Edit("Fraxilon.ini", "Punktabstand=5", "Punktabstand=7 mm");
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(services.boxes[0].type, mtWarning);
+    EXPECT_EQ(services.boxes[0].text,
+              "In der Konfigurationsdatei „Fraxilon.ini“ stehen Werte, die keine Zahl sind; statt ihrer gilt der "
+              "Vorgabewert des Feldes:\n"
+              "„Bahnabstand=2,5“ (Wert 7 im init-Block) ist keine Zahl, es gilt 5. Das Komma ist wohl aus Gewohnheit "
+              "als deutsches Dezimalzeichen geschrieben; die Datei verlangt einen Dezimalpunkt: „2.5“.\n"
+              "„Punktabstand=7 mm“ (Wert 8 im init-Block) ist keine Zahl, es gilt 5.\n"
+              "Bitte die Werte in der Konfigurationsdatei berichtigen.");
+    for (const char* field : {"stepX", "stepy"}) {
+        double v = 0;
+        EXPECT_EQ(form1->GetFieldValue(field, v), 0);
+        EXPECT_EQ(v, 5) << field;
+    }
+}
+
 TEST_F(MainWindowStart, TheShippedFilesGiveEveryCaptionAndHint) {
     CopyShipped();
     ASSERT_TRUE(Start());

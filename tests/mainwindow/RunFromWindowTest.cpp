@@ -195,6 +195,73 @@ TEST_F(RunFromWindow, ARunOutOfMemoryEndsWithTheMemoryMessageAndLosesNothingElse
     EXPECT_GT(form1->Memo1->Lines().Count(), 10u);
 }
 
+// A run that runs out of memory, in the pattern, in the optimiser or when it copies the finished
+// program, gives back the program the editor had, with its edited mark, its program list (and
+// the list's recent section), its save name and its saved mark; the clipboard stays as it was.
+TEST_F(RunFromWindow, ARunOutOfMemoryKeepsTheProgramItHadWithItsMarks) {
+    struct Case {
+        const char* where;
+        bool optimise;
+        std::uint64_t pump;  // the pump that runs out of memory
+    } cases[] = {{"in the rows", false, 10}, {"in the optimiser", true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        TStrings& lines = form1->Memo1->Lines();
+        lines.Clear();
+        lines.Add("G1 X1 (von Hand)");
+        lines.Add("G1 X2");
+        form1->Memo1->LinesChanged();
+        form1->Memo1->SetModified(true);
+        form1->Prg_nr->ClearRecentItems();
+        form1->Prg_nr->addItems({"teil", "teil1", "teil2"});
+        form1->Prg_nr->AddRecentItem(1);  // "teil1", chosen from the list before
+        form1->Prg_nr->setCurrentIndex(2);  // the list's own "teil1"
+        form1->SaveDialog1.fileName = Path("teil");
+        Main.ProgramSaved = true;
+        form1->Prg_optimieren->setChecked(c.optimise);
+        services.boxes.clear();
+        services.answers = {mrNo};  // the edited program may go
+        int calls = 0;
+        const auto fail = [&] {
+            ++calls;
+            throw std::bad_alloc();
+        };
+        std::function<void()> watch;
+        int optimiserPumps = 0;
+        if (c.optimise) {
+            // The optimiser's third pump, once it shows its caption.
+            watch = [&] {
+                if (form1->prozess->text().toStdString() == Caption(form1->Prg_optimieren) && ++optimiserPumps == 3)
+                    fail();
+                Application->SetProcessMessagesHook(1, watch);
+            };
+            Application->SetProcessMessagesHook(1, watch);
+        } else {
+            Application->SetProcessMessagesHook(c.pump, fail);
+        }
+        form1->Prg_erstellen->click();
+        Application->SetProcessMessagesHook(0, nullptr);
+        ASSERT_EQ(calls, 1);
+        ASSERT_EQ(services.boxes.size(), 2u);  // the question, then the memory message
+        EXPECT_NE(services.boxes[1].text.find("Das bisherige Programm, die Zwischenablage"), std::string::npos)
+            << services.boxes[1].text;
+        EXPECT_EQ(lines.Count(), 2u);
+        EXPECT_EQ(lines.Get(0), "G1 X1 (von Hand)");
+        EXPECT_EQ(CountOf(*form1->Ges_zeilen), 2);
+        EXPECT_TRUE(form1->Memo1->Modified());
+        EXPECT_TRUE(Main.ProgramSaved);
+        EXPECT_EQ(form1->SaveDialog1.fileName, Path("teil"));
+        ASSERT_EQ(form1->Prg_nr->count(), 4);
+        EXPECT_EQ(form1->Prg_nr->RecentCount(), 1);
+        EXPECT_EQ(form1->Prg_nr->itemText(0).toStdString(), "teil1");
+        EXPECT_EQ(form1->Prg_nr->itemText(3).toStdString(), "teil2");
+        EXPECT_EQ(form1->Prg_nr->Text().toStdString(), "teil1");
+        EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "vorher");
+        EXPECT_TRUE(form1->Prg_erstellen->isEnabled());
+        EXPECT_FALSE(Busy().Busy());
+    }
+}
+
 TEST_F(RunFromWindow, AnEditedProgramIsAskedForBeforeTheRunEmptiesIt) {
     struct Case {
         const char* what;
