@@ -73,10 +73,9 @@ const MainState& StartValues() {
     return start;
 }
 
-// Stores the value of position 1 to 20. A number that its field does not take is listed in
-// problems and the field's default is used. False when the value is damaged (decimals that
-// are no number).
-bool StoreValue(MainState& s, int position, std::string_view line, std::vector<ConfigValueProblem>* problems) {
+// Stores the value of position 1 to 20. A number that its field does not take, or a value
+// that is no number, is listed in problems and the field's default is used.
+void StoreValue(MainState& s, int position, std::string_view line, std::vector<ConfigValueProblem>* problems) {
     const std::string_view value = ConfigValue(line);
     auto misfit = [&](double low, double high, bool whole, double used) {
         if (problems) problems->push_back({position, std::string(TrimRight(line)), low, high, whole, used});
@@ -99,7 +98,7 @@ bool StoreValue(MainState& s, int position, std::string_view line, std::vector<C
         } else {
             notANumber(s.*f.setting, StartValues().*f.start);
         }
-        return true;
+        return;
     }
     switch (position) {
         case 1: s.LanguageFileName = CutTo255(std::string(value)); break;
@@ -107,9 +106,14 @@ bool StoreValue(MainState& s, int position, std::string_view line, std::vector<C
         case 3: s.HelpFileName = CutTo255(std::string(value)); break;
         case kDecimalsPosition: {
             // The field shows 0 to 3 decimals (keeping only the low 8 bits would turn 300 into 44).
+            // Decimals that are no number are named as every other start value is, and the
+            // field's default is used: a typing slip does not keep the program from starting.
             auto v = ParseConfigNumber(value);
-            if (!v) return false;
-            if (*v >= 0 && *v <= 3 && *v == std::trunc(*v)) {
+            if (!v) {
+                double used = StartValues().komma;
+                notANumber(used, used);
+                s.komma = StartValues().komma;
+            } else if (*v >= 0 && *v <= 3 && *v == std::trunc(*v)) {
                 s.komma = std::uint8_t(*v);
             } else {
                 s.komma = StartValues().komma;
@@ -126,7 +130,6 @@ bool StoreValue(MainState& s, int position, std::string_view line, std::vector<C
             break;
         default: break;
     }
-    return true;
 }
 
 // A number as the configuration file writes it: "." as the decimal point, shortest form.
@@ -167,7 +170,6 @@ ConfigStatus ReadConfiguration(TextLineReader& in, MainState& s, std::vector<Con
     for (auto& l : s.TrailerLines) l.clear();
     s.HeaderLineCount = 0;
     s.TrailerLineCount = 0;
-    bool damaged = false;
     std::string line;
     for (;;) {
         const Result r = in.Next(line);
@@ -193,12 +195,12 @@ ConfigStatus ReadConfiguration(TextLineReader& in, MainState& s, std::vector<Con
                         valueLine.clear();
                     }
                 }
-                if (!StoreValue(s, position, valueLine, problems)) damaged = true;
+                StoreValue(s, position, valueLine, problems);
             }
             if (atEnd) break;
         }
     }
-    return damaged ? ConfigStatus::Defect : ConfigStatus::Ok;
+    return ConfigStatus::Ok;
 }
 
 std::string ConfigProblemsText(const std::vector<ConfigValueProblem>& problems) {

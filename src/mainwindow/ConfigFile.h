@@ -41,7 +41,7 @@ struct ConfigValueProblem {
 
 // Reads the file's lines into the settings. Blocks and values read before a failure stay.
 // Values that do not fit their fields, and numeric values that are no number, are listed in
-// problems (when given). Decimals that are no number mark the file as damaged.
+// problems (when given).
 ConfigStatus ReadConfiguration(TextLineReader& in, MainState& s, std::vector<ConfigValueProblem>* problems = nullptr);
 
 // The warning that names those values, what is wrong with each (the range its field takes, or

@@ -72,8 +72,7 @@ TEST_F(ConfigFile, NumbersOfTheThicknessValue) {
 // A value that its field cannot show in full, or does not take, is listed with its line, the
 // range the field takes and the field's default, which the setting takes instead: field and
 // run agree. So is a value that is no number (it used to give the default without a word),
-// and one written with a decimal comma is told apart. An empty value is 0. Decimals that are
-// no number still mark the file as damaged.
+// and one written with a decimal comma is told apart. An empty value is 0.
 TEST_F(ConfigFile, ValuesThatDoNotFitTheirFieldsTakeTheFieldsDefault) {
     using enum ConfigValueFault;
     struct Case {
@@ -140,11 +139,22 @@ TEST_F(ConfigFile, ValuesThatDoNotFitTheirFieldsTakeTheFieldsDefault) {
         EXPECT_TRUE(problems[0].wholeNumbers);
         EXPECT_EQ(problems[0].high, 3);
     }
-    ResetMainState();
-    std::string file = InitBlock();
-    file.replace(file.find("komma=3"), 7, "komma=zwei");
-    EXPECT_EQ(Read(file), ConfigStatus::Defect);
-    EXPECT_EQ(Main.komma, 2);
+    // Decimals that are no number are named too, and the program still starts with 2.
+    for (const auto& [value, fault] : {std::pair{"zwei", NotANumber}, std::pair{"2,0", DecimalComma}}) {
+        SCOPED_TRACE(value);
+        ResetMainState();
+        Main.komma = 3;
+        std::string file = InitBlock();
+        file.replace(file.find("komma=3"), 7, std::string("komma=") + value);
+        std::vector<ConfigValueProblem> problems;
+        TextLineReader in(file);
+        ASSERT_EQ(ReadConfiguration(in, Main, &problems), ConfigStatus::Ok);
+        EXPECT_EQ(Main.komma, 2);
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_EQ(problems[0].position, 12);
+        EXPECT_EQ(problems[0].used, 2);
+        EXPECT_EQ(problems[0].fault, fault);
+    }
 }
 
 TEST_F(ConfigFile, TheWarningNamesEachEntryItsFieldsRangeAndTheDefault) {

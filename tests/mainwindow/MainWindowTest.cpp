@@ -40,14 +40,16 @@ TEST_F(MainWindowStart, WithoutAConfigurationFileTheUserSeesThreeBoxesAndTheProg
     EXPECT_EQ(Main.wst_d, 10);  // nothing was read
 }
 
-TEST_F(MainWindowStart, AReadErrorInTheInitBlockEndsTheProgram) {
+TEST_F(MainWindowStart, AConfigurationFileThatCannotBeReadEndsTheProgram) {
     CopyShipped();
-    // A damaged value: decimals that are no number.
-    Edit("Fraxilon.ini", "Nachkommastellen=2", "Nachkommastellen=zwei");
+    // Marked as UTF-16 but of an odd length: read as a damaged medium is.
+    Write("Fraxilon.ini", "\xFF\xFEi\0n\0i\0t\0\n");
     EXPECT_FALSE(Start());
-    ASSERT_FALSE(services.boxes.empty());
-    EXPECT_EQ(services.boxes[0].text, "Eine Datei ist beschädigt (Einstellungs- oder Sprachdatei).");
-    EXPECT_EQ(Main.komma, 2);
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{
+                              "Messagefile not found", "initialization file not found. Program aborted.",
+                              "Initialization file not found. Program aborted.\n\rInitialisierungsdatei "
+                              "nicht gefunden. Programm abgebrochen."}));
+    EXPECT_TRUE(form1->TerminateRequested());
 }
 
 // Values that their fields cannot show in full are reported at the start, each with its entry
@@ -91,6 +93,7 @@ TEST_F(MainWindowStart, ValuesThatAreNoNumberAreReportedAndTheFieldsDefaultsUsed
     CopyShipped();
     Edit("Fraxilon.ini", "Bahnabstand=5", "Bahnabstand=2,5");
     Edit("Fraxilon.ini", "Punktabstand=5", "Punktabstand=7 mm");
+    Edit("Fraxilon.ini", "Nachkommastellen=2", "Nachkommastellen=zwei");
     ASSERT_TRUE(Start());
     ASSERT_EQ(services.boxes.size(), 1u);
     EXPECT_EQ(services.boxes[0].type, mtWarning);
@@ -100,6 +103,7 @@ TEST_F(MainWindowStart, ValuesThatAreNoNumberAreReportedAndTheFieldsDefaultsUsed
               "„Bahnabstand=2,5“ (Wert 7 im init-Block) ist keine Zahl, es gilt 5. Das Komma ist wohl aus Gewohnheit "
               "als deutsches Dezimalzeichen geschrieben; die Datei verlangt einen Dezimalpunkt: „2.5“.\n"
               "„Punktabstand=7 mm“ (Wert 8 im init-Block) ist keine Zahl, es gilt 5.\n"
+              "„Nachkommastellen=zwei“ (Wert 12 im init-Block) ist keine Zahl, es gilt 2.\n"
               "Bitte die Werte in der Konfigurationsdatei berichtigen.");
     for (const char* field : {"stepX", "stepy"}) {
         double v = 0;
