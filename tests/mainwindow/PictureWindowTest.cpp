@@ -621,7 +621,12 @@ TEST_F(PictureWindow, AConfigurationThatCannotBeReadKeepsPictureAndSettings) {
     const MainState before = Main;
     Edit("Fraxilon.ini", "G21", "G20");
     Edit("Fraxilon.ini", "Werkstueckdicke=10", "Werkstueckdicke=7");
-    Edit("Fraxilon.ini", "Nachkommastellen=2", "Nachkommastellen=zwei");
+    // Marked as UTF-16 but cut to an odd length: the file reads as a damaged medium, after the
+    // line tables were emptied for it.
+    std::string damaged = "\xFF\xFE";
+    for (char c : ReadBytes(Path("Fraxilon.ini"))) damaged += std::string{c, '\0'};
+    damaged.pop_back();
+    Write("Fraxilon.ini", damaged);
     services.boxes.clear();
     TPicture other;
     other.AssignBitmap(Ramp(60, 20));
