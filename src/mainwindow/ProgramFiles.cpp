@@ -5,6 +5,7 @@
 #include "platform/IntlSource.h"
 #include "platform/LineStore.h"
 #include "platform/TextTrim.h"
+#include "platform/Utf8Check.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -255,34 +256,6 @@ int SaveProgram(const SaveRequest& r, const TStrings& lines, std::vector<std::st
 
 namespace {
 
-bool IsValidUtf8(std::string_view s) {
-    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-    const std::size_t n = s.size();
-    std::size_t i = 0;
-    while (i < n) {
-        const unsigned char c = p[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t len = 0;
-        unsigned min = 0;
-        if ((c & 0xE0) == 0xC0) { len = 2; min = 0x80; }
-        else if ((c & 0xF0) == 0xE0) { len = 3; min = 0x800; }
-        else if ((c & 0xF8) == 0xF0) { len = 4; min = 0x10000; }
-        else return false;
-        if (i + len > n) return false;
-        unsigned cp = c & (0x7F >> len);
-        for (std::size_t k = 1; k < len; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80) return false;
-            cp = cp << 6 | (p[i + k] & 0x3F);
-        }
-        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        i += len;
-    }
-    return true;
-}
-
 // Whether any byte of s lies above 127, tested a word at a time.
 bool HasHighBytes(std::string_view s) {
     std::uint64_t bits = 0;
@@ -337,8 +310,8 @@ char* ReadBuffer() {
     return buffer.get();
 }
 
-// Reads the file's lines into `lines`. A line ends at CR LF, LF or CR (a CR LF split between
-// two blocks counts once). Without `asCp1252`, a line that is not valid UTF-8 stops the read
+// Reads the file's lines into `lines`, copying every line, for a file that the store does not
+// take in place. A line ends at CR LF, LF or CR (a CR LF split between two blocks counts once). Without `asCp1252`, a line that is not valid UTF-8 stops the read
 // with `utf8` cleared, so the caller can read the file again as Windows-1252.
 // Each block is looked at once, 64 bytes at a time: that gives the line ends and tells which
 // lines may hold bytes above 127 (only those get a look of their own).
@@ -426,13 +399,19 @@ bool LoadProgramFile(const std::string& path, TStrings& lines) {
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly)) return false;
     TStrings loaded;
-    bool utf8 = true;
-    if (!ReadLines(file, loaded, false, utf8)) return false;
-    if (!utf8) {
-        loaded.Clear();
-        if (!file.seek(0)) return false;
-        bool unused = false;
-        if (!ReadLines(file, loaded, true, unused)) return false;
+    // A file of UTF-8 is read straight into the store's memory; one that is not, or whose
+    // lines do not fit that way, is read again line by line.
+    const TStrings::FileRead read = loaded.ReadFile(file.handle());
+    if (read == TStrings::FileRead::Failed) return false;
+    if (read != TStrings::FileRead::Read) {
+        bool utf8 = read != TStrings::FileRead::NotUtf8;
+        if (utf8 && !ReadLines(file, loaded, false, utf8)) return false;
+        if (!utf8) {
+            loaded.Clear();
+            if (!file.seek(0)) return false;
+            bool unused = false;
+            if (!ReadLines(file, loaded, true, unused)) return false;
+        }
     }
     lines.Swap(loaded);
     return true;
