@@ -23,6 +23,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__linux__)
+#include <fcntl.h>
+#endif
 
 std::vector<std::string> ProgramListNames(const std::string& name, int count) {
     std::vector<std::string> names;
@@ -62,21 +65,18 @@ std::vector<std::string> PartTrailerLines(const std::vector<std::string>& entrie
 
 namespace {
 
-// Collects lines into large blocks before they go to the file.
+// Collects lines into large blocks before they go to the file. The system starts writing each
+// block to the disk as soon as it has it, beside the collecting of the next one, so the sync
+// before the file replaces the old one has little left to wait for.
 class BlockWriter {
 public:
     explicit BlockWriter(QSaveFile& file) : file_(file), buffer_(new char[kBlock]) {}
     void Line(std::string_view line) {
-        if (line.size() + 2 > kBlock - used_) {
-            Flush();
-            if (line.size() + 2 > kBlock) {  // a line longer than a block goes on its own
-                Write(line.data(), line.size());
-                Write("\r\n", 2);
-                return;
-            }
+        if (line.size() + 2 > kBlock - used_) [[unlikely]] {
+            if (!LongLine(line)) return;
         }
         char* at = buffer_.get() + used_;
-        std::memcpy(at, line.data(), line.size());
+        Copy(at, line.data(), line.size());
         at[line.size()] = '\r';
         at[line.size() + 1] = '\n';
         used_ += line.size() + 2;
@@ -89,13 +89,47 @@ public:
     bool Ok() const { return ok_; }
 
 private:
-    void Write(const char* data, std::size_t size) {
-        if (ok_ && size) ok_ = file_.write(data, qint64(size)) == qint64(size);
+    // Makes room for the line; false when it went to the file on its own (longer than a block).
+    [[gnu::noinline]] bool LongLine(std::string_view line) {
+        Flush();
+        if (line.size() + 2 <= kBlock) return true;
+        Write(line.data(), line.size());
+        Write("\r\n", 2);
+        return false;
     }
-    static constexpr std::size_t kBlock = std::size_t(4) << 20;
+    // A program line is short: it is copied in a few words, the first and last of which may
+    // overlap, instead of a call to memcpy.
+    static void Copy(char* to, const char* from, std::size_t size) {
+        if (size > 32) {
+            std::memcpy(to, from, size);
+        } else if (size >= 16) {
+            std::memcpy(to, from, 16);
+            std::memcpy(to + size - 16, from + size - 16, 16);
+        } else if (size >= 8) {
+            std::memcpy(to, from, 8);
+            std::memcpy(to + size - 8, from + size - 8, 8);
+        } else if (size >= 4) {
+            std::memcpy(to, from, 4);
+            std::memcpy(to + size - 4, from + size - 4, 4);
+        } else {
+            for (std::size_t i = 0; i < size; ++i) to[i] = from[i];
+        }
+    }
+    void Write(const char* data, std::size_t size) {
+        if (!ok_ || size == 0) return;
+        ok_ = file_.write(data, qint64(size)) == qint64(size);
+#if defined(__linux__)
+        if (ok_ && file_.handle() >= 0)
+            ::sync_file_range(file_.handle(), off64_t(written_), off64_t(size), SYNC_FILE_RANGE_WRITE);
+#endif
+        written_ += size;
+    }
+    // A block stays in the processor's cache between its collecting and its writing.
+    static constexpr std::size_t kBlock = std::size_t(1) << 20;
     QSaveFile& file_;
     std::unique_ptr<char[]> buffer_;
     std::size_t used_ = 0;
+    std::uint64_t written_ = 0;
     bool ok_ = true;
 };
 
@@ -108,8 +142,20 @@ bool WriteProgramPart(const std::string& path, const std::vector<std::string>& h
     if (!file.open(QIODevice::WriteOnly)) return false;
     BlockWriter out(file);
     for (const std::string& h : header) out.Line(h);
-    for (std::size_t i = range.first; i < range.end && i < lines.Count() && out.Ok(); ++i)
-        out.Line(replaced && replaced->index == i ? std::string_view(replaced->line) : lines.Line(i));
+    // The lines of [first, end) in runs, so that a write error ends the work soon.
+    const auto part = [&](std::size_t first, std::size_t end) {
+        constexpr std::size_t kRun = std::size_t(1) << 16;
+        for (; first < end && out.Ok(); first += std::min(kRun, end - first))
+            lines.ForEach(first, std::min(kRun, end - first), [&](std::string_view line) { out.Line(line); });
+    };
+    const std::size_t end = std::min(range.end, lines.Count());
+    std::size_t first = std::min(range.first, end);
+    if (replaced && replaced->index >= first && replaced->index < end) {
+        part(first, replaced->index);
+        out.Line(replaced->line);
+        first = replaced->index + 1;
+    }
+    part(first, end);
     for (const std::string& t : trailer) out.Line(t);
     if (!out.Flush()) {
         file.cancelWriting();

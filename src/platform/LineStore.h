@@ -23,6 +23,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -325,7 +326,18 @@ void TStrings::ForEach(std::size_t first, std::size_t count, Visit&& visit) cons
     if (count == 0)
         return;
     if (InPlace()) {
-        for (const std::size_t end = first + count; first < end; ++first) visit(InPlaceLine(first));
+        // Each line's start is the end of the line before, when both lie in one chunk.
+        auto [chunk, start] = InPlaceStart(first);
+        for (const std::size_t end = first + count; first < end; ++first) {
+            std::size_t nextChunk = chunks_.size(), nextStart = 0;
+            if (first + 1 < count_) std::tie(nextChunk, nextStart) = InPlaceStart(first + 1);
+            std::size_t stop = nextChunk == chunk ? nextStart : textEnd_[chunk];
+            const char* text = chunks_[chunk].get();
+            while (stop > start && (text[stop - 1] == '\n' || text[stop - 1] == '\r')) --stop;
+            visit(std::string_view(text + start, stop - start));
+            chunk = nextChunk;
+            start = nextStart;
+        }
         return;
     }
     std::size_t block = BlockOf(first);
