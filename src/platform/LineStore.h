@@ -115,6 +115,7 @@ public:
         std::size_t chunkText = kLineChunkBytes - (std::size_t(1) << 16);  // file bytes a chunk takes
         std::size_t gap = std::size_t(1) << 16;  // room in front of them (both multiples of 64)
         std::size_t piece = std::size_t(1) << 17;  // bytes read at once, looked at while in the caches
+        bool wide = true;  // with AVX2 where the processor has it, else with what every one has
     };
     FileRead ReadFile(int fd, const FileReadLimits& limits);
     FileRead ReadFile(int fd) { return ReadFile(fd, FileReadLimits{}); }

@@ -107,45 +107,29 @@ struct BaselineGroups {
 };
 
 #if FRAXILON_AVX2_SCAN
-// The same with AVX2, 32 bytes an instruction, where the processor has it.
+// The same with AVX2, 32 bytes an instruction, where the processor has it; such a processor
+// counts bits in one instruction.
 struct Avx2Groups {
     class Counter {
     public:
-        [[gnu::target("avx2")]] Counter() : lanes_(_mm256_setzero_si256()) {}
-        [[gnu::target("avx2")]] void Add(__m256i breaks) { lanes_ = _mm256_sub_epi8(lanes_, breaks); }
-        [[gnu::target("avx2")]] void GroupDone() {
-            if (++groups_ == 63) Fold();  // a lane gains at most 2 a group
-        }
-        [[gnu::target("avx2")]] std::uint64_t Total() {
-            Fold();
-            return total_;
-        }
+        [[gnu::target("avx2,popcnt")]] void Add(std::uint64_t breaks) { total_ += std::uint64_t(std::popcount(breaks)); }
+        std::uint64_t Total() const { return total_; }
 
     private:
-        [[gnu::target("avx2")]] void Fold() {
-            const __m256i sums = _mm256_sad_epu8(lanes_, _mm256_setzero_si256());
-            total_ += std::uint64_t(_mm256_extract_epi64(sums, 0)) + std::uint64_t(_mm256_extract_epi64(sums, 1)) +
-                      std::uint64_t(_mm256_extract_epi64(sums, 2)) + std::uint64_t(_mm256_extract_epi64(sums, 3));
-            lanes_ = _mm256_setzero_si256();
-            groups_ = 0;
-        }
-        __m256i lanes_;
-        unsigned groups_ = 0;
         std::uint64_t total_ = 0;
     };
 
-    [[gnu::target("avx2")]] static GroupBits Scan(const char* p, Counter& breaks) {
+    [[gnu::target("avx2")]] static std::uint64_t Mask(__m256i v) { return std::uint32_t(_mm256_movemask_epi8(v)); }
+    [[gnu::target("avx2,popcnt")]] static GroupBits Scan(const char* p, Counter& breaks) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
         GroupBits bits;
-        for (int half = 0; half < 2; ++half) {
-            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * half));
-            const __m256i cr = _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\r'));
-            const __m256i lf = _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n'));
-            breaks.Add(_mm256_or_si256(cr, lf));
-            bits.cr |= std::uint64_t(std::uint32_t(_mm256_movemask_epi8(cr))) << (32 * half);
-            bits.lf |= std::uint64_t(std::uint32_t(_mm256_movemask_epi8(lf))) << (32 * half);
-            bits.high |= std::uint64_t(std::uint32_t(_mm256_movemask_epi8(v))) << (32 * half);
-        }
-        breaks.GroupDone();
+        bits.cr = Mask(_mm256_cmpeq_epi8(a, _mm256_set1_epi8('\r'))) | Mask(_mm256_cmpeq_epi8(b, _mm256_set1_epi8('\r'))) << 32;
+        bits.lf = Mask(_mm256_cmpeq_epi8(a, _mm256_set1_epi8('\n'))) | Mask(_mm256_cmpeq_epi8(b, _mm256_set1_epi8('\n'))) << 32;
+        // The bytes above 127 only where there are any: one test for both halves.
+        if (_mm256_movemask_epi8(_mm256_or_si256(a, b)) != 0) [[unlikely]]
+            bits.high = Mask(a) | Mask(b) << 32;
+        breaks.Add(bits.cr | bits.lf);
         return bits;
     }
 
@@ -188,7 +172,7 @@ bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
 class TStrings::FileReader {
 public:
     FileReader(TStrings& store, const FileReadLimits& limits)
-        : s_(store), gap_(limits.gap), chunkText_(limits.chunkText), piece_(limits.piece) {}
+        : s_(store), gap_(limits.gap), chunkText_(limits.chunkText), piece_(limits.piece), wide_(limits.wide) {}
 
     FileRead Run(int fd) {
         std::uint64_t have = 0;  // bytes read
@@ -326,7 +310,7 @@ private:
     // The whole groups [at, end) of chunk k, with the processor's widest instructions.
     bool Scan(std::size_t k, const char* chunk, std::size_t at, std::size_t end) {
 #if FRAXILON_AVX2_SCAN
-        if (HasAvx2()) return ScanAvx2(k, chunk, at, end);
+        if (wide_ && HasAvx2()) return ScanAvx2(k, chunk, at, end);
 #endif
         return ScanWith<BaselineGroups>(k, chunk, at, end);
     }
@@ -441,6 +425,7 @@ private:
 
     TStrings& s_;
     const std::size_t gap_, chunkText_, piece_;
+    const bool wide_;
     FileRead result_ = FileRead::Read;
     std::uint32_t* out_ = nullptr;  // the next start in the last page
     std::uint32_t* end_ = nullptr;  // the last page's end

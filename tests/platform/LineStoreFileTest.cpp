@@ -13,17 +13,19 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 using FileRead = TStrings::FileRead;
 
-TStrings::FileReadLimits Limits(std::size_t chunkText, std::size_t gap, std::size_t piece) {
+TStrings::FileReadLimits Limits(std::size_t chunkText, std::size_t gap, std::size_t piece, bool wide = true) {
     TStrings::FileReadLimits limits;
     limits.chunkText = chunkText;
     limits.gap = gap;
     limits.piece = piece;
+    limits.wide = wide;
     return limits;
 }
 
@@ -68,7 +70,8 @@ constexpr std::size_t kBlock = std::size_t(1) << 19;
 }  // namespace
 
 // Every tail is read behind fillers of every length, so each of its bytes falls on the seam of
-// two chunks (128 bytes of the file each, 64 bytes of room in front) and of two pieces read.
+// two chunks (128 bytes of the file each, 64 bytes of room in front) and of two pieces read,
+// looked at with the widest instructions the processor has and with those every one has.
 TEST(LineStoreFile, LinesEndWhereverTheSeamFalls) {
     struct Case {
         const char* name;
@@ -81,14 +84,16 @@ TEST(LineStoreFile, LinesEndWhereverTheSeamFalls) {
         {"the end of the file on the seam", "G1 X1\r\n"},
     };
     for (const Case& c : cases) {
-        for (const std::size_t piece : {std::size_t(7), std::size_t(64), std::size_t(1000)}) {
+        for (const auto& [piece, wide] : {std::pair{std::size_t(7), true}, std::pair{std::size_t(64), true},
+                                          std::pair{std::size_t(1000), true}, std::pair{std::size_t(64), false}}) {
             for (std::size_t filler = 0; filler <= 140; ++filler) {
-                SCOPED_TRACE(std::string(c.name) + ", filler " + std::to_string(filler) + ", piece " + std::to_string(piece));
+                SCOPED_TRACE(std::string(c.name) + ", filler " + std::to_string(filler) + ", piece " +
+                             std::to_string(piece) + (wide ? "" : ", narrow"));
                 std::string bytes;  // short lines, so that only the tail's lines reach the seam
                 for (std::size_t i = 0; i < filler; ++i) bytes += i % 8 == 7 ? '\n' : 'X';
                 bytes += "\r\n" + c.tail;
                 TStrings lines;
-                ASSERT_EQ(ReadBytes(bytes, Limits(128, 64, piece), lines), FileRead::Read);
+                ASSERT_EQ(ReadBytes(bytes, Limits(128, 64, piece, wide), lines), FileRead::Read);
                 ExpectLinesOf(bytes, lines);
             }
         }
@@ -102,7 +107,7 @@ TEST(LineStoreFile, ALongTextIsReadAsItIs) {
     for (std::size_t i = 0; i < 3000; ++i) bytes += GeneratedLine(i) + kBreaks[i % 3];
     bytes += "no line break at the end";
     for (const auto& limits : {Limits(1024, 192, 100), Limits(4096, 256, 4096), Limits(1 << 16, 1 << 10, 1 << 12),
-                               TStrings::FileReadLimits{}}) {
+                               Limits(1 << 16, 1 << 10, 1 << 12, false), TStrings::FileReadLimits{}}) {
         SCOPED_TRACE(limits.chunkText);
         TStrings lines;
         ASSERT_EQ(ReadBytes(bytes, limits, lines), FileRead::Read);
