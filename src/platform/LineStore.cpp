@@ -6,6 +6,7 @@
 #include <limits>
 #include <new>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 
 // An empty line may hold any position: it is never read.
@@ -476,43 +477,44 @@ void TStrings::DropInPlace() noexcept {
 
 // Every line gets an ordinary entry pointing at its text where it lies; a line too long for
 // an entry's length is copied (its length goes in front of it). Lines handed over stay empty.
+// The lines are visited in order, each start read once.
 void TStrings::Unpack() {
     std::vector<BlockPtr> blocks;
     const std::size_t blockCount = (count_ + kBlockLines - 1) / kBlockLines;
     blocks.reserve(blockCount);
-    std::vector<std::size_t> starts;
-    starts.reserve(blockCount);
     blockStart_.reserve(blockCount);
-    // New text goes after the last chunk's text.
-    chunkUsed_ = textEnd_.back();
-    lastChunk_ = chunks_.back().get();
-    lastChunkSize_ = chunkSize_.back();
     for (std::size_t b = 0; b < blockCount; ++b) {
         // The first block from the heap, as NewBlock gives it to a new store.
         blocks.push_back(b == 0 ? BlockPtr(new Block, BlockFree{true})
                                 : BlockPtr(::new (TakeLineBlock()) Block, BlockFree{false}));
-        starts.push_back(b * kBlockLines);
-        std::uint64_t* entry = blocks.back()->entry;
-        const std::size_t first = b * kBlockLines;
-        const std::size_t end = std::min(count_, first + kBlockLines);
-        for (std::size_t i = first; i < end; ++i) {
-            if (i < handedOverBefore_) {
-                entry[i - first] = 0;
-                continue;
-            }
-            const std::string_view line = InPlaceLine(i);
-            if (line.size() >= kLongLine) {
-                entry[i - first] = Store(line);
-                continue;
-            }
-            const auto [chunk, start] = InPlaceStart(i);
-            entry[i - first] = (std::uint64_t(chunk) << 24 | start) << 16 | line.size();
+    }
+    for (std::size_t i = 0; i < handedOverBefore_; ++i) blocks[i >> kBlockShift]->entry[i & (kBlockLines - 1)] = 0;
+    std::vector<std::pair<std::size_t, std::string_view>> longLines;
+    if (handedOverBefore_ < count_) {
+        auto [chunk, start] = InPlaceStart(handedOverBefore_);
+        for (std::size_t i = handedOverBefore_; i < count_; ++i) {
+            std::size_t nextChunk = chunks_.size(), nextStart = 0;
+            if (i + 1 < count_) std::tie(nextChunk, nextStart) = InPlaceStart(i + 1);
+            std::size_t stop = nextChunk == chunk ? nextStart : textEnd_[chunk];
+            const char* text = chunks_[chunk].get();
+            while (stop > start && (text[stop - 1] == '\n' || text[stop - 1] == '\r')) --stop;
+            const std::size_t length = stop - start;
+            if (length >= kLongLine)
+                longLines.emplace_back(i, std::string_view(text + start, length));
+            blocks[i >> kBlockShift]->entry[i & (kBlockLines - 1)] = (std::uint64_t(chunk) << 24 | start) << 16 | length;
+            chunk = nextChunk;
+            start = nextStart;
         }
     }
+    // New text goes after the last chunk's text.
+    chunkUsed_ = textEnd_.back();
+    lastChunk_ = chunks_.back().get();
+    lastChunkSize_ = chunkSize_.back();
+    for (const auto& [index, line] : longLines) blocks[index >> kBlockShift]->entry[index & (kBlockLines - 1)] = Store(line);
     blocks_.swap(blocks);
-    blockStart_.assign(starts.begin(), starts.end());
-    const std::size_t lastFill = count_ - (blockCount - 1) * kBlockLines;
-    lastFill_ = lastFill;
+    blockStart_.resize(blockCount);
+    for (std::size_t b = 0; b < blockCount; ++b) blockStart_[b] = b * kBlockLines;
+    lastFill_ = count_ - (blockCount - 1) * kBlockLines;
     appendOnly_ = true;
     DropInPlace();
 }
