@@ -136,17 +136,17 @@ struct Avx2Groups {
     // The same; four entries are written whatever the count (those past it are overwritten
     // later or never read), so a group of up to four lines takes no branch that depends on it.
     [[gnu::target("avx2,popcnt,bmi")]] static void Write(std::uint32_t*& out, std::uint32_t base, std::uint64_t starts) {
-        const int count = std::popcount(starts);
         std::uint32_t* at = out;
-        out += count;
-        for (;;) {
-            for (int i = 0; i < 4; ++i) {
-                at[i] = base + std::uint32_t(std::countr_zero(starts));
-                starts &= starts - 1;
-            }
-            if (starts == 0) [[likely]] return;
-            at += 4;
-        }
+        out += std::popcount(starts);
+        at[0] = base + std::uint32_t(std::countr_zero(starts));
+        starts &= starts - 1;
+        at[1] = base + std::uint32_t(std::countr_zero(starts));
+        starts &= starts - 1;
+        at[2] = base + std::uint32_t(std::countr_zero(starts));
+        starts &= starts - 1;
+        at[3] = base + std::uint32_t(std::countr_zero(starts));
+        starts &= starts - 1;
+        for (at += 4; starts != 0; starts &= starts - 1) *at++ = base + std::uint32_t(std::countr_zero(starts));
     }
 };
 
@@ -235,8 +235,12 @@ private:
     std::size_t Count() const {
         return s_.pages_.empty() ? 0 : (s_.pages_.size() - 1) * kPageLines + std::size_t(out_ - s_.pages_.back()->start);
     }
-    // Where the last line starts.
-    std::size_t LastStart() const { return lastGroup_ + std::size_t(63 - std::countl_zero(lastStarts_)); }
+    // Where the last line starts: its chunk and offset.
+    std::pair<std::size_t, std::size_t> LastStart() const {
+        const std::size_t line = Count() - 1;
+        const std::uint32_t start = s_.pages_[line >> kPageShift]->start[line & (kPageLines - 1)];
+        return {s_.pageBase_[line >> kPageShift] + (start >> 24), start & 0xFFFFFF};
+    }
 
     // The store takes a chunk for the file's next bytes and gives the bytes it takes; the
     // chunk's text ends at their end until the file's end or a moved line says otherwise.
@@ -281,9 +285,9 @@ private:
             runOpen_ = false;
             return true;
         }
-        const std::size_t lastStart = LastStart();
+        const auto [lastChunk, lastStart] = LastStart();
         const std::size_t length = prevEnd - lastStart;
-        if (lastChunk_ != p || length > gap_) return Refuse(FileRead::Unusual);
+        if (lastChunk != p || length > gap_) return Refuse(FileRead::Unusual);
         const std::size_t moved = gap_ - length;
         const std::size_t line = Count() - 1;
         const std::size_t page = line >> kPageShift;
@@ -296,9 +300,6 @@ private:
             if (runStart_ < lastStart && !IsValidUtf8(Text(p, runStart_, lastStart))) return Refuse(FileRead::NotUtf8);
             runStart_ = moved;
         }
-        lastChunk_ = k;
-        lastGroup_ = moved;
-        lastStarts_ = 1;
         return true;
     }
 
@@ -326,8 +327,6 @@ private:
     bool ScanWith(std::size_t k, const char* chunk, std::size_t at, std::size_t end) {
         typename Groups::Counter breaks;
         std::uint64_t lfBefore = lfBefore_, crBefore = crBefore_;
-        std::uint64_t lastStarts = 0;
-        std::size_t lastGroup = 0;
         std::uint32_t* out = out_;
         // While out lies at or below this, a group's starts go straight into the page.
         const auto fastUpTo = [&]() -> const std::uint32_t* {
@@ -348,8 +347,6 @@ private:
                 if (!ok) break;
             }
             if (starts == 0) continue;
-            lastGroup = at;
-            lastStarts = starts;
             if (fastEnd != nullptr && out <= fastEnd) [[likely]] {
                 Groups::Write(out, chunkBits_ | std::uint32_t(at), starts);
             } else {
@@ -364,11 +361,6 @@ private:
         lfBefore_ = lfBefore;
         crBefore_ = crBefore;
         out_ = out;
-        if (lastStarts != 0) {
-            lastChunk_ = k;
-            lastGroup_ = lastGroup;
-            lastStarts_ = lastStarts;
-        }
         return ok;
     }
 
@@ -378,9 +370,6 @@ private:
         const std::uint64_t starts = ((lf << 1 | lfBefore_) | ((cr << 1 | crBefore_) & ~lf)) & valid;
         if (!HighBytes(k, p, at, bits.high & valid)) return false;
         if (starts == 0) return true;
-        lastChunk_ = k;
-        lastGroup_ = at;
-        lastStarts_ = starts;
         return AddStarts(k, at, starts);
     }
 
@@ -433,9 +422,6 @@ private:
     std::uint32_t chunkBits_ = 0;   // that chunk, counted from the page's first, in bits 24-31
     std::uint64_t lfBefore_ = 1;    // the byte before is an LF (the file's start counts as one)
     std::uint64_t crBefore_ = 0;    // the byte before is a CR
-    // The last line starts in chunk lastChunk_, in the group at lastGroup_ (its highest bit).
-    std::size_t lastChunk_ = 0, lastGroup_ = 0;
-    std::uint64_t lastStarts_ = 0;
     bool runOpen_ = false;  // bytes above 127 since runStart_ in the last chunk
     std::size_t runStart_ = 0;
     std::uint64_t breakBytes_ = 0;  // CR and LF bytes
