@@ -6,7 +6,6 @@
 #include <limits>
 #include <new>
 #include <stdexcept>
-#include <tuple>
 #include <utility>
 
 // An empty line may hold any position: it is never read.
@@ -490,22 +489,12 @@ void TStrings::Unpack() {
     }
     for (std::size_t i = 0; i < handedOverBefore_; ++i) blocks[i >> kBlockShift]->entry[i & (kBlockLines - 1)] = 0;
     std::vector<std::pair<std::size_t, std::string_view>> longLines;
-    if (handedOverBefore_ < count_) {
-        auto [chunk, start] = InPlaceStart(handedOverBefore_);
-        for (std::size_t i = handedOverBefore_; i < count_; ++i) {
-            std::size_t nextChunk = chunks_.size(), nextStart = 0;
-            if (i + 1 < count_) std::tie(nextChunk, nextStart) = InPlaceStart(i + 1);
-            std::size_t stop = nextChunk == chunk ? nextStart : textEnd_[chunk];
-            const char* text = chunks_[chunk].get();
-            while (stop > start && (text[stop - 1] == '\n' || text[stop - 1] == '\r')) --stop;
-            const std::size_t length = stop - start;
-            if (length >= kLongLine)
-                longLines.emplace_back(i, std::string_view(text + start, length));
-            blocks[i >> kBlockShift]->entry[i & (kBlockLines - 1)] = (std::uint64_t(chunk) << 24 | start) << 16 | length;
-            chunk = nextChunk;
-            start = nextStart;
-        }
-    }
+    InPlaceLines(handedOverBefore_, count_ - handedOverBefore_,
+                 [&](std::size_t i, std::size_t chunk, std::size_t start, std::string_view line) {
+                     if (line.size() >= kLongLine) longLines.emplace_back(i, line);
+                     blocks[i >> kBlockShift]->entry[i & (kBlockLines - 1)] =
+                         (std::uint64_t(chunk) << 24 | start) << 16 | line.size();
+                 });
     // New text goes after the last chunk's text.
     chunkUsed_ = textEnd_.back();
     lastChunk_ = chunks_.back().get();

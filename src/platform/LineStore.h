@@ -251,6 +251,24 @@ private:
         while (end > start && (text[end - 1] == '\n' || text[end - 1] == '\r')) --end;
         return {text + start, end - start};
     }
+    // Calls visit(index, chunk, offset, line) for the lines first to first + count - 1 of a text
+    // read in place, in order; each line's end is where the next one starts, when both lie in
+    // one chunk, so every start is read once.
+    template <class Visit>
+    void InPlaceLines(std::size_t first, std::size_t count, Visit&& visit) const {
+        if (count == 0) return;
+        auto [chunk, start] = InPlaceStart(first);
+        for (const std::size_t end = first + count; first < end; ++first) {
+            std::size_t nextChunk = chunks_.size(), nextStart = 0;
+            if (first + 1 < count_) std::tie(nextChunk, nextStart) = InPlaceStart(first + 1);
+            std::size_t stop = nextChunk == chunk ? nextStart : textEnd_[chunk];
+            const char* text = chunks_[chunk].get();
+            while (stop > start && (text[stop - 1] == '\n' || text[stop - 1] == '\r')) --stop;
+            visit(first, chunk, start, std::string_view(text + start, stop - start));
+            chunk = nextChunk;
+            start = nextStart;
+        }
+    }
     // Gives a text read in place ordinary blocks (before it changes).
     void Unpack();
     void DropInPlace() noexcept;
@@ -327,18 +345,7 @@ void TStrings::ForEach(std::size_t first, std::size_t count, Visit&& visit) cons
     if (count == 0)
         return;
     if (InPlace()) {
-        // Each line's start is the end of the line before, when both lie in one chunk.
-        auto [chunk, start] = InPlaceStart(first);
-        for (const std::size_t end = first + count; first < end; ++first) {
-            std::size_t nextChunk = chunks_.size(), nextStart = 0;
-            if (first + 1 < count_) std::tie(nextChunk, nextStart) = InPlaceStart(first + 1);
-            std::size_t stop = nextChunk == chunk ? nextStart : textEnd_[chunk];
-            const char* text = chunks_[chunk].get();
-            while (stop > start && (text[stop - 1] == '\n' || text[stop - 1] == '\r')) --stop;
-            visit(std::string_view(text + start, stop - start));
-            chunk = nextChunk;
-            start = nextStart;
-        }
+        InPlaceLines(first, count, [&](std::size_t, std::size_t, std::size_t, std::string_view line) { visit(line); });
         return;
     }
     std::size_t block = BlockOf(first);
