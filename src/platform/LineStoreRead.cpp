@@ -374,8 +374,9 @@ private:
     }
 
     // Runs of bytes above 127 are checked from an ASCII byte to the next; their bytes that
-    // continue a character are counted.
-    bool HighBytes(std::size_t k, const char* p, std::size_t at, std::uint64_t high) {
+    // continue a character are counted. Kept out of the loop (as AddStarts), which then has
+    // the registers it needs.
+    [[gnu::noinline]] bool HighBytes(std::size_t k, const char* p, std::size_t at, std::uint64_t high) {
         if (high != 0) {
             continuations_ += std::uint64_t(std::popcount(ContinuationBits(p) & high));
             if (!runOpen_) {
@@ -390,7 +391,7 @@ private:
     }
 
     // The starts of one group one by one, into a new page where the last one is full.
-    bool AddStarts(std::size_t k, std::size_t at, std::uint64_t starts) {
+    [[gnu::noinline]] bool AddStarts(std::size_t k, std::size_t at, std::uint64_t starts) {
         for (; starts != 0; starts &= starts - 1) {
             if (out_ == end_) NewPage(k);
             if (!deltaOk_) return Refuse(FileRead::Unusual);
