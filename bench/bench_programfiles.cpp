@@ -1,53 +1,90 @@
-// Saving a 36-million-line program to a file beside the build and loading it back.
+// Saving a 36-million-line program (about 900 MB) to a file in the current folder and loading
+// it back. bench/compare_programfiles.sh runs these alternately with `wc -l` and `dd` + `mv`
+// on the same file.
 #include "mainwindow/ProgramFiles.h"
 #include "platform/LineStore.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
+#include <charconv>
 #include <string>
 
 namespace {
 
+// Appends n as text, with at least `digits` digits.
+char* PutNumber(char* at, int n, int digits = 1) {
+    char buf[16];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, n);
+    for (int pad = digits - int(end - buf); pad > 0; --pad) *at++ = '0';
+    for (const char* c = buf; c < end; ++c) *at++ = *c;
+    return at;
+}
+
+// Lines of the form "G1 X12.3 Y45.6 Z-7.89", 6001 rows of 6000 points.
 const TStrings& BigProgram() {
     static TStrings lines;
     if (lines.Count() == 0) {
         char buf[64];
         for (int row = 0; row < 6001; ++row) {
             for (int col = 0; col < 6000; ++col) {
-                const int n = std::snprintf(buf, sizeof buf, "G1 X%d.%d Y%d.%d Z-%d.%02d", col / 10,
-                                            col % 10, row / 10, row % 10, (col * 7 + row) % 10,
-                                            (col * 13) % 100);
-                lines.Add(std::string_view(buf, std::size_t(n)));
+                char* at = buf;
+                for (const char c : std::string_view("G1 X")) *at++ = c;
+                at = PutNumber(at, col / 10);
+                *at++ = '.';
+                at = PutNumber(at, col % 10);
+                for (const char c : std::string_view(" Y")) *at++ = c;
+                at = PutNumber(at, row / 10);
+                *at++ = '.';
+                at = PutNumber(at, row % 10);
+                for (const char c : std::string_view(" Z-")) *at++ = c;
+                at = PutNumber(at, (col * 7 + row) % 10);
+                *at++ = '.';
+                at = PutNumber(at, (col * 13) % 100, 2);
+                lines.Add(std::string_view(buf, std::size_t(at - buf)));
             }
         }
     }
     return lines;
 }
 
-std::string Target() { return QDir::currentPath().toStdString() + "/bench_program.cnc"; }
+const char* const kProgramName = "bench_program.cnc";
+std::string Folder() { return QDir::currentPath().toStdString() + "/"; }
+std::string Target() { return Folder() + kProgramName; }
+// The program file was written by this run (and is removed by the load that reads it).
+bool wroteTarget = false;
+
+double PeakResidentMiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
 
 void BM_SaveProgram(benchmark::State& state) {
     const TStrings& lines = BigProgram();
     for (auto _ : state) {
         SaveRequest r;
         r.count = 1;
-        r.directory = QDir::currentPath().toStdString() + "/";
-        r.names = {"bench_program.cnc"};
+        r.directory = Folder();
+        r.names = {kProgramName};
         if (SaveProgram(r, lines) != 0) state.SkipWithError("save failed");
     }
+    wroteTarget = true;
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(lines.TextLength()));
     state.counters["lines"] = double(lines.Count());
 }
-BENCHMARK(BM_SaveProgram)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SaveProgram)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // The same program split into three parts framed by header and trailer lines.
 void BM_SaveSplitProgram(benchmark::State& state) {
     const TStrings& lines = BigProgram();
     SaveRequest r;
     r.count = 3;
-    r.directory = QDir::currentPath().toStdString() + "/";
+    r.directory = Folder();
     r.names = ProgramListNames("bench_part", 3);
     r.headerLines = {"(Fraxilon CNC-Programm)", "G21", "G90", "F600", "S10000 M3"};
     r.trailerLines = {"M5", "M30"};
@@ -57,26 +94,35 @@ void BM_SaveSplitProgram(benchmark::State& state) {
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(lines.TextLength()));
     for (const std::string& name : r.names) QDir().remove(QString::fromStdString(r.directory + name));
 }
-BENCHMARK(BM_SaveSplitProgram)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SaveSplitProgram)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // A program loaded after another one as large: the store's memory is held from the first
 // load, as it is when a user opens one program after another, so the figure is the reading
-// and splitting of the file (compare `wc -l` on the same file).
+// and splitting of the file (compare `wc -l` on the same file). A program file written by the
+// save benchmark of this run is removed afterwards; one that was there before stays.
 void BM_LoadProgram(benchmark::State& state) {
+    if (!QFileInfo::exists(QString::fromStdString(Target()))) {
+        state.SkipWithError("no program file: run BM_SaveProgram first");
+        return;
+    }
     {
         TStrings before;
         if (!LoadProgramFile(Target(), before)) state.SkipWithError("load failed");
     }
     std::uint64_t lines = 0;
+    std::size_t storeBytes = 0;
     for (auto _ : state) {
         TStrings loaded;
         if (!LoadProgramFile(Target(), loaded)) state.SkipWithError("load failed");
         lines += loaded.Count();
+        storeBytes = loaded.MemoryBytes();
     }
     state.counters["lines_per_s"] = benchmark::Counter(double(lines), benchmark::Counter::kIsRate);
-    QDir().remove(QString::fromStdString(Target()));
+    state.counters["store_MiB"] = double(storeBytes) / double(1 << 20);
+    state.counters["peak_rss_MiB"] = PeakResidentMiB();
+    if (wroteTarget) QDir().remove(QString::fromStdString(Target()));
 }
-BENCHMARK(BM_LoadProgram)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadProgram)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
 

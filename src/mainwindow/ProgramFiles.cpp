@@ -5,6 +5,7 @@
 #include "platform/IntlSource.h"
 #include "platform/LineStore.h"
 #include "platform/TextTrim.h"
+#include "platform/Utf8Check.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -21,6 +22,9 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__linux__)
+#include <fcntl.h>
 #endif
 
 std::vector<std::string> ProgramListNames(const std::string& name, int count) {
@@ -61,21 +65,18 @@ std::vector<std::string> PartTrailerLines(const std::vector<std::string>& entrie
 
 namespace {
 
-// Collects lines into large blocks before they go to the file.
+// Collects lines into large blocks before they go to the file. The system starts writing each
+// block to the disk as soon as it has it, beside the collecting of the next one, so the sync
+// before the file replaces the old one has little left to wait for.
 class BlockWriter {
 public:
     explicit BlockWriter(QSaveFile& file) : file_(file), buffer_(new char[kBlock]) {}
     void Line(std::string_view line) {
-        if (line.size() + 2 > kBlock - used_) {
-            Flush();
-            if (line.size() + 2 > kBlock) {  // a line longer than a block goes on its own
-                Write(line.data(), line.size());
-                Write("\r\n", 2);
-                return;
-            }
+        if (line.size() + 2 > kBlock - used_) [[unlikely]] {
+            if (!LongLine(line)) return;
         }
         char* at = buffer_.get() + used_;
-        std::memcpy(at, line.data(), line.size());
+        Copy(at, line.data(), line.size());
         at[line.size()] = '\r';
         at[line.size() + 1] = '\n';
         used_ += line.size() + 2;
@@ -88,13 +89,47 @@ public:
     bool Ok() const { return ok_; }
 
 private:
-    void Write(const char* data, std::size_t size) {
-        if (ok_ && size) ok_ = file_.write(data, qint64(size)) == qint64(size);
+    // Makes room for the line; false when it went to the file on its own (longer than a block).
+    [[gnu::noinline]] bool LongLine(std::string_view line) {
+        Flush();
+        if (line.size() + 2 <= kBlock) return true;
+        Write(line.data(), line.size());
+        Write("\r\n", 2);
+        return false;
     }
-    static constexpr std::size_t kBlock = std::size_t(4) << 20;
+    // A program line is short: it is copied in a few words, the first and last of which may
+    // overlap, instead of a call to memcpy.
+    static void Copy(char* to, const char* from, std::size_t size) {
+        if (size > 32) {
+            std::memcpy(to, from, size);
+        } else if (size >= 16) {
+            std::memcpy(to, from, 16);
+            std::memcpy(to + size - 16, from + size - 16, 16);
+        } else if (size >= 8) {
+            std::memcpy(to, from, 8);
+            std::memcpy(to + size - 8, from + size - 8, 8);
+        } else if (size >= 4) {
+            std::memcpy(to, from, 4);
+            std::memcpy(to + size - 4, from + size - 4, 4);
+        } else {
+            for (std::size_t i = 0; i < size; ++i) to[i] = from[i];
+        }
+    }
+    void Write(const char* data, std::size_t size) {
+        if (!ok_ || size == 0) return;
+        ok_ = file_.write(data, qint64(size)) == qint64(size);
+#if defined(__linux__)
+        if (ok_ && file_.handle() >= 0)
+            ::sync_file_range(file_.handle(), off64_t(written_), off64_t(size), SYNC_FILE_RANGE_WRITE);
+#endif
+        written_ += size;
+    }
+    // A block stays in the processor's cache between its collecting and its writing.
+    static constexpr std::size_t kBlock = std::size_t(1) << 20;
     QSaveFile& file_;
     std::unique_ptr<char[]> buffer_;
     std::size_t used_ = 0;
+    std::uint64_t written_ = 0;
     bool ok_ = true;
 };
 
@@ -107,8 +142,20 @@ bool WriteProgramPart(const std::string& path, const std::vector<std::string>& h
     if (!file.open(QIODevice::WriteOnly)) return false;
     BlockWriter out(file);
     for (const std::string& h : header) out.Line(h);
-    for (std::size_t i = range.first; i < range.end && i < lines.Count() && out.Ok(); ++i)
-        out.Line(replaced && replaced->index == i ? std::string_view(replaced->line) : lines.Line(i));
+    // The lines of [first, end) in runs, so that a write error ends the work soon.
+    const auto part = [&](std::size_t first, std::size_t end) {
+        constexpr std::size_t kRun = std::size_t(1) << 16;
+        for (; first < end && out.Ok(); first += std::min(kRun, end - first))
+            lines.ForEach(first, std::min(kRun, end - first), [&](std::string_view line) { out.Line(line); });
+    };
+    const std::size_t end = std::min(range.end, lines.Count());
+    std::size_t first = std::min(range.first, end);
+    if (replaced && replaced->index >= first && replaced->index < end) {
+        part(first, replaced->index);
+        out.Line(replaced->line);
+        first = replaced->index + 1;
+    }
+    part(first, end);
     for (const std::string& t : trailer) out.Line(t);
     if (!out.Flush()) {
         file.cancelWriting();
@@ -265,34 +312,6 @@ int SaveProgram(const SaveRequest& r, const TStrings& lines, std::vector<std::st
 
 namespace {
 
-bool IsValidUtf8(std::string_view s) {
-    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-    const std::size_t n = s.size();
-    std::size_t i = 0;
-    while (i < n) {
-        const unsigned char c = p[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t len = 0;
-        unsigned min = 0;
-        if ((c & 0xE0) == 0xC0) { len = 2; min = 0x80; }
-        else if ((c & 0xF0) == 0xE0) { len = 3; min = 0x800; }
-        else if ((c & 0xF8) == 0xF0) { len = 4; min = 0x10000; }
-        else return false;
-        if (i + len > n) return false;
-        unsigned cp = c & (0x7F >> len);
-        for (std::size_t k = 1; k < len; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80) return false;
-            cp = cp << 6 | (p[i + k] & 0x3F);
-        }
-        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        i += len;
-    }
-    return true;
-}
-
 // Whether any byte of s lies above 127, tested a word at a time.
 bool HasHighBytes(std::string_view s) {
     std::uint64_t bits = 0;
@@ -347,8 +366,8 @@ char* ReadBuffer() {
     return buffer.get();
 }
 
-// Reads the file's lines into `lines`. A line ends at CR LF, LF or CR (a CR LF split between
-// two blocks counts once). Without `asCp1252`, a line that is not valid UTF-8 stops the read
+// Reads the file's lines into `lines`, copying every line, for a file that the store does not
+// take in place. A line ends at CR LF, LF or CR (a CR LF split between two blocks counts once). Without `asCp1252`, a line that is not valid UTF-8 stops the read
 // with `utf8` cleared, so the caller can read the file again as Windows-1252.
 // Each block is looked at once, 64 bytes at a time: that gives the line ends and tells which
 // lines may hold bytes above 127 (only those get a look of their own).
@@ -436,13 +455,19 @@ bool LoadProgramFile(const std::string& path, TStrings& lines) {
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly)) return false;
     TStrings loaded;
-    bool utf8 = true;
-    if (!ReadLines(file, loaded, false, utf8)) return false;
-    if (!utf8) {
-        loaded.Clear();
-        if (!file.seek(0)) return false;
-        bool unused = false;
-        if (!ReadLines(file, loaded, true, unused)) return false;
+    // A file of UTF-8 is read straight into the store's memory; one that is not, or whose
+    // lines do not fit that way, is read again line by line.
+    const TStrings::FileRead read = loaded.ReadFile(file.handle());
+    if (read == TStrings::FileRead::Failed) return false;
+    if (read != TStrings::FileRead::Read) {
+        bool utf8 = read != TStrings::FileRead::NotUtf8;
+        if (utf8 && !ReadLines(file, loaded, false, utf8)) return false;
+        if (!utf8) {
+            loaded.Clear();
+            if (!file.seek(0)) return false;
+            bool unused = false;
+            if (!ReadLines(file, loaded, true, unused)) return false;
+        }
     }
     lines.Swap(loaded);
     return true;

@@ -144,6 +144,7 @@ void TStrings::SetFills(const std::vector<std::size_t>& fills) {
 
 std::size_t TStrings::AddSlow(std::string_view line) {
     CheckLength(line);
+    if (InPlace()) Unpack();
     if (lastFill_ == kBlockLines) {
         blockStart_.reserve(blockStart_.size() + 1);
         if (!spareBlocks_.empty()) {
@@ -177,16 +178,13 @@ void TStrings::AddText(std::string_view text) {
         Add(piece);
 }
 
-std::string_view TStrings::Line(std::size_t index) const {
-    if (index >= count_ || index < handedOverBefore_)
-        throw std::out_of_range("line index out of range");
-    return Decode(EntryOf(index));
-}
+void TStrings::OutOfRange() { throw std::out_of_range("line index out of range"); }
 
 void TStrings::Put(std::size_t index, std::string_view line) {
     if (index >= count_ || index < handedOverBefore_)
         throw std::out_of_range("line index out of range");
     CheckLength(line);
+    if (InPlace()) Unpack();
     std::uint64_t& entry = EntryOf(index);
     const std::string_view old = Decode(entry);
     const std::size_t oldSize = old.size();
@@ -223,6 +221,7 @@ void TStrings::Insert(std::size_t index, std::string_view line) {
         return;
     }
     CheckLength(line);
+    if (InPlace()) Unpack();
     // The text first: when it fails, nothing has moved.
     const std::uint64_t stored = Store(line);
     OpenGap(index, 1);
@@ -240,6 +239,7 @@ void TStrings::InsertEmpty(std::size_t index, std::size_t count) {
         for (std::size_t i = 0; i < count; ++i)
             AddSlow({});
     } else if (count > 0) {
+        if (InPlace()) Unpack();
         OpenGap(index, count);
     }
 }
@@ -318,6 +318,7 @@ void TStrings::Delete(std::size_t first, std::size_t count) {
         throw std::out_of_range("line range out of range");
     if (count == 0)
         return;
+    if (InPlace()) Unpack();
     std::uint64_t removedBytes = 0, removedContinuations = 0;
     ForEach(first, count, [&](std::string_view line) {
         removedBytes += line.size();
@@ -375,7 +376,7 @@ void TStrings::Delete(std::size_t first, std::size_t count) {
 }
 
 bool TStrings::HoldsMemory() const {
-    return !chunks_.empty() || !blocks_.empty() || !spareChunks_.empty() || !spareBlocks_.empty();
+    return !chunks_.empty() || !blocks_.empty() || !spareChunks_.empty() || !spareBlocks_.empty() || InPlace();
 }
 
 void TStrings::Clear() {
@@ -396,6 +397,7 @@ void TStrings::Clear() {
     continuationBytes_ = 0;
     std::vector<std::size_t>().swap(chunkFirstLine_);
     handedOverBefore_ = 0;
+    DropInPlace();
     DropSpareMemory();
     if (held) SettleLineMemory(small);
 }
@@ -417,6 +419,9 @@ void TStrings::Swap(TStrings& other) noexcept {
     std::swap(count_, other.count_);
     std::swap(textBytes_, other.textBytes_);
     std::swap(continuationBytes_, other.continuationBytes_);
+    pages_.swap(other.pages_);
+    pageBase_.swap(other.pageBase_);
+    textEnd_.swap(other.textEnd_);
 }
 
 void TStrings::HandOverLinesBefore(std::size_t index, TStrings& target) {
@@ -424,6 +429,21 @@ void TStrings::HandOverLinesBefore(std::size_t index, TStrings& target) {
     index = std::min(index, count_);
     if (index <= handedOverBefore_) return;
     handedOverBefore_ = index;
+    if (InPlace()) {
+        // Every page but the last, once its lines all lie before index; its memory is a block's.
+        for (std::size_t p = 0; p + 1 < pages_.size() && (p + 1) << kPageShift <= index; ++p) {
+            if (!pages_[p]) continue;
+            const bool fromHeap = pages_[p].get_deleter().fromHeap;
+            if (fromHeap) {
+                pages_[p].reset();  // heap memory of its own kind: not a block's
+                continue;
+            }
+            target.spareBlocks_.reserve(target.spareBlocks_.size() + 1);
+            Page* page = pages_[p].release();
+            page->~Page();
+            target.spareBlocks_.push_back(BlockPtr(::new (static_cast<void*>(page)) Block, BlockFree{false}));
+        }
+    }
     // Every chunk but the one being filled, once its lines all lie before index.
     for (std::size_t c = 0; c + 1 < chunks_.size() && chunkFirstLine_[c + 1] <= index; ++c) {
         if (!chunks_[c]) continue;
@@ -437,6 +457,55 @@ void TStrings::HandOverLinesBefore(std::size_t index, TStrings& target) {
     for (std::size_t b = 0; b + 1 < blocks_.size() && blockStart_[b + 1] <= index; ++b) {
         if (blocks_[b]) target.spareBlocks_.push_back(std::move(blocks_[b]));
     }
+}
+
+void TStrings::PageFree::operator()(Page* page) const noexcept {
+    if (fromHeap) {
+        delete page;
+        return;
+    }
+    page->~Page();
+    KeepLineBlock(page);
+}
+
+void TStrings::DropInPlace() noexcept {
+    decltype(pages_)().swap(pages_);
+    std::vector<std::size_t>().swap(pageBase_);
+    std::vector<std::size_t>().swap(textEnd_);
+}
+
+// Every line gets an ordinary entry pointing at its text where it lies; a line too long for
+// an entry's length is copied (its length goes in front of it). Lines handed over stay empty.
+// The lines are visited in order, each start read once.
+void TStrings::Unpack() {
+    std::vector<BlockPtr> blocks;
+    const std::size_t blockCount = (count_ + kBlockLines - 1) / kBlockLines;
+    blocks.reserve(blockCount);
+    blockStart_.reserve(blockCount);
+    for (std::size_t b = 0; b < blockCount; ++b) {
+        // The first block from the heap, as NewBlock gives it to a new store.
+        blocks.push_back(b == 0 ? BlockPtr(new Block, BlockFree{true})
+                                : BlockPtr(::new (TakeLineBlock()) Block, BlockFree{false}));
+    }
+    for (std::size_t i = 0; i < handedOverBefore_; ++i) blocks[i >> kBlockShift]->entry[i & (kBlockLines - 1)] = 0;
+    std::vector<std::pair<std::size_t, std::string_view>> longLines;
+    InPlaceLines(handedOverBefore_, count_ - handedOverBefore_,
+                 [&](std::size_t i, std::size_t chunk, std::size_t start, std::string_view line) {
+                     if (line.size() >= kLongLine) longLines.emplace_back(i, line);
+                     blocks[i >> kBlockShift]->entry[i & (kBlockLines - 1)] =
+                         (std::uint64_t(chunk) << 24 | start) << 16 | line.size();
+                 });
+    // New text goes after the last chunk's text.
+    chunkUsed_ = textEnd_.back();
+    lastChunk_ = chunks_.back().get();
+    lastChunkSize_ = chunkSize_.back();
+    for (const auto& [index, line] : longLines) blocks[index >> kBlockShift]->entry[index & (kBlockLines - 1)] = Store(line);
+    blocks_.swap(blocks);
+    blockStart_.resize(blockCount);
+    for (std::size_t b = 0; b < blockCount; ++b) blockStart_[b] = b * kBlockLines;
+    lastFill_ = count_ - (blockCount - 1) * kBlockLines;
+    appendOnly_ = true;
+    DropInPlace();
 }
 
 void TStrings::DropSpareMemory() {
@@ -471,6 +540,10 @@ std::size_t TStrings::MemoryBytes() const {
     for (const auto& block : blocks_)
         if (block) bytes += sizeof(Block);
     bytes += spareChunks_.size() * kChunkBytes + spareBlocks_.size() * sizeof(Block);
+    for (const auto& page : pages_)
+        if (page) bytes += sizeof(Page);
+    bytes += pages_.capacity() * sizeof(pages_[0]) + pageBase_.capacity() * sizeof(pageBase_[0]) +
+             textEnd_.capacity() * sizeof(textEnd_[0]);
     bytes += chunks_.capacity() * sizeof(chunks_[0]);
     bytes += chunkSize_.capacity() * sizeof(chunkSize_[0]);
     bytes += blocks_.capacity() * sizeof(blocks_[0]);

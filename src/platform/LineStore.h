@@ -11,6 +11,9 @@
 // program file; it is kept as a running sum, so nobody scans the text for it.
 // The memory comes from platform/LineMemory: chunks and blocks of a large program are kept
 // for the next one when the store is cleared.
+// A text file can be read straight into the chunks (ReadFile): its lines then stay where the
+// file's bytes were read, line breaks included, and a line costs its bytes plus 4 bytes (its
+// start, in pages of 2^17 starts). The first change of such a text gives it ordinary blocks.
 #include "platform/LineMemory.h"
 
 #include <cstddef>
@@ -20,6 +23,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 // Splits a text into the pieces between its line breaks (CR LF, LF or CR): a text with n
@@ -82,7 +87,10 @@ public:
     void AddText(std::string_view text);
     std::size_t Count() const { return count_; }
     // The line at index (valid until the next change of the store). Index must be < Count().
-    std::string_view Line(std::size_t index) const;
+    std::string_view Line(std::size_t index) const {
+        if (index >= count_ || index < handedOverBefore_) OutOfRange();
+        return InPlace() ? InPlaceLine(index) : Decode(EntryOf(index));
+    }
     std::string Get(std::size_t index) const { return std::string(Line(index)); }
     // Replaces the line at index (index < Count()).
     void Put(std::size_t index, std::string_view line);
@@ -95,6 +103,22 @@ public:
     void Delete(std::size_t first, std::size_t count);
     // Exchanges the lines of two stores; no line is copied.
     void Swap(TStrings& other) noexcept;
+
+    // Reads the lines of a file, open for reading at `fd`, into this empty store, straight
+    // into its memory: one line per line of the file, CR LF, LF or CR ending a line (a line
+    // break at the end ends the last line). Only a file of valid UTF-8 is taken, and only when
+    // every line lies within one chunk after moving a line that runs over a chunk's end (at
+    // most `gap` bytes of it) in front of the chunk's next bytes. Anything but Read leaves
+    // the store empty.
+    enum class FileRead { Read, NotUtf8, Unusual, Failed };
+    struct FileReadLimits {
+        std::size_t chunkText = kLineChunkBytes - (std::size_t(1) << 16);  // file bytes a chunk takes
+        std::size_t gap = std::size_t(1) << 16;  // room in front of them (both multiples of 64)
+        std::size_t piece = std::size_t(1) << 17;  // bytes read at once, looked at while in the caches
+        bool wide = true;  // with AVX2 where the processor has it, else with what every one has
+    };
+    FileRead ReadFile(int fd, const FileReadLimits& limits);
+    FileRead ReadFile(int fd) { return ReadFile(fd, FileReadLimits{}); }
 
     // For a reader that is done with the front of a long text while it writes another: the
     // memory that holds only lines before `index` goes over to `target`, which fills it
@@ -193,6 +217,63 @@ private:
     static constexpr std::uint64_t kLongLine = 0xFFFF;
 
     std::size_t AddSlow(std::string_view line);
+    [[noreturn]] static void OutOfRange();
+
+    // A text read in place (pages_ not empty): line i starts in page i >> kPageShift at entry
+    // i & (kPageLines - 1), which holds the chunk (counted from its page's first chunk) in bits
+    // 24-31 and the offset in bits 0-23. A line ends where the next one starts in the same
+    // chunk, or else at its chunk's end of text; its line break is the CR and LF bytes at its
+    // end (no line holds any other).
+    static constexpr unsigned kPageShift = 17;
+    static constexpr std::size_t kPageLines = std::size_t(1) << kPageShift;
+    static constexpr std::size_t kPageChunks = 256;  // chunks a page's starts can reach
+    struct Page {
+        std::uint32_t start[kPageLines];
+    };
+    struct PageFree {
+        bool fromHeap = false;
+        void operator()(Page* page) const noexcept;
+    };
+    using PagePtr = std::unique_ptr<Page, PageFree>;
+    bool InPlace() const { return !pages_.empty(); }
+    std::pair<std::size_t, std::size_t> InPlaceStart(std::size_t index) const {
+        const std::uint32_t start = pages_[index >> kPageShift]->start[index & (kPageLines - 1)];
+        return {pageBase_[index >> kPageShift] + (start >> 24), start & 0xFFFFFF};
+    }
+    std::string_view InPlaceLine(std::size_t index) const {
+        const auto [chunk, start] = InPlaceStart(index);
+        std::size_t end = textEnd_[chunk];
+        if (index + 1 < count_) {
+            const auto [nextChunk, nextStart] = InPlaceStart(index + 1);
+            if (nextChunk == chunk) end = nextStart;
+        }
+        const char* text = chunks_[chunk].get();
+        while (end > start && (text[end - 1] == '\n' || text[end - 1] == '\r')) --end;
+        return {text + start, end - start};
+    }
+    // Calls visit(index, chunk, offset, line) for the lines first to first + count - 1 of a text
+    // read in place, in order; each line's end is where the next one starts, when both lie in
+    // one chunk, so every start is read once.
+    template <class Visit>
+    void InPlaceLines(std::size_t first, std::size_t count, Visit&& visit) const {
+        if (count == 0) return;
+        auto [chunk, start] = InPlaceStart(first);
+        for (const std::size_t end = first + count; first < end; ++first) {
+            std::size_t nextChunk = chunks_.size(), nextStart = 0;
+            if (first + 1 < count_) std::tie(nextChunk, nextStart) = InPlaceStart(first + 1);
+            std::size_t stop = nextChunk == chunk ? nextStart : textEnd_[chunk];
+            const char* text = chunks_[chunk].get();
+            while (stop > start && (text[stop - 1] == '\n' || text[stop - 1] == '\r')) --stop;
+            visit(first, chunk, start, std::string_view(text + start, stop - start));
+            chunk = nextChunk;
+            start = nextStart;
+        }
+    }
+    // Gives a text read in place ordinary blocks (before it changes).
+    void Unpack();
+    void DropInPlace() noexcept;
+    class FileReader;
+    friend class FileReader;
     char* Reserve(std::size_t bytes, std::uint64_t& position);
     std::uint64_t Store(std::string_view line);
     char* At(std::uint64_t position) const {
@@ -252,6 +333,9 @@ private:
     std::size_t count_ = 0;
     std::uint64_t textBytes_ = 0;
     std::uint64_t continuationBytes_ = 0;  // of textBytes_, those that continue a character
+    std::vector<PagePtr> pages_;            // a text read in place: its line starts
+    std::vector<std::size_t> pageBase_;     // the first chunk of each page
+    std::vector<std::size_t> textEnd_;      // a text read in place: where each chunk's text ends
 };
 
 template <class Visit>
@@ -260,6 +344,10 @@ void TStrings::ForEach(std::size_t first, std::size_t count, Visit&& visit) cons
         throw std::out_of_range("line range out of range");
     if (count == 0)
         return;
+    if (InPlace()) {
+        InPlaceLines(first, count, [&](std::size_t, std::size_t, std::size_t, std::string_view line) { visit(line); });
+        return;
+    }
     std::size_t block = BlockOf(first);
     std::size_t at = first - blockStart_[block];
     while (count > 0) {

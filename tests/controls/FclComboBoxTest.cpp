@@ -83,6 +83,18 @@ TEST_F(ComboFixture, TheRecentSectionKeepsTheLastThreeChoicesMostRecentFirst)
     EXPECT_EQ(box.RecentCount(), 0);
 }
 
+// Recent items are compared without regard to case: a choice of "ARIAL" after "Arial"
+// replaces that entry instead of adding a second.
+TEST_F(ComboFixture, TextsThatDifferOnlyInCaseAreOneRecentItem)
+{
+    box.addItem("ARIAL");
+    for (const char* name : {"Arial", "Courier", "ARIAL"})
+        Choose(name);
+    EXPECT_EQ(box.RecentCount(), 2);
+    EXPECT_EQ(Items(2), (std::vector<std::string>{"ARIAL", "Courier"}));
+    EXPECT_EQ(box.count(), 6 + 2);
+}
+
 TEST_F(ComboFixture, WithoutARecentSectionChoosingAddsNothing)
 {
     box.SetStyle(TFclComboStyle::ocsDropDownList);

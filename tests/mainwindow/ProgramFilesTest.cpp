@@ -465,8 +465,9 @@ TEST_F(SaveTest, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
     }
 }
 
-// The file is read in blocks of 8 MiB: a line end at the seam between two blocks counts as it
-// does anywhere else (a CR LF pair split there is one line end, no empty line between).
+// A file that is not UTF-8 is read line by line in blocks of 8 MiB: a line end at the seam
+// between two blocks counts as it does anywhere else (a CR LF pair split there is one line
+// end, no empty line between).
 TEST_F(SaveTest, ALineEndAcrossTheReadBlocksCountsOnce) {
     constexpr std::size_t kSeam = std::size_t(8) << 20;  // the first byte of the second block
     struct Case {
@@ -479,12 +480,12 @@ TEST_F(SaveTest, ALineEndAcrossTheReadBlocksCountsOnce) {
         {"LF LF: an empty line", "\n\n", {"", "G1 X1"}},
     };
     for (const Case& c : cases) {
-        const std::string head = "G0 Z1\r\n";
+        const std::string head = "(Fr\xE4sen)\r\n";  // Windows-1252
         const std::string filler(kSeam - 1 - head.size(), 'X');
         WriteAll(Dir() + "seam.cnc", head + filler + c.seam + "G1 X1\r\n");
         TStrings lines;
         ASSERT_TRUE(LoadProgramFile(Dir() + "seam.cnc", lines)) << c.name;
-        std::vector<std::string> expected = {"G0 Z1", filler};
+        std::vector<std::string> expected = {"(Fr\xC3\xA4sen)", filler};
         expected.insert(expected.end(), c.after.begin(), c.after.end());
         ASSERT_EQ(lines.Count(), expected.size()) << c.name;
         for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(lines.Get(i), expected[i]) << c.name << ", line " << i;
