@@ -10,7 +10,7 @@
 # The files go to $WORK (default: a new folder under /tmp) and are removed at the end.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build}
+build=$(cd "${1:-$root/build}" && pwd)
 rounds=${2:-5}
 bench="$build/bench/bench_programfiles"
 [ -x "$bench" ] || { echo "missing $bench: build the benchmarks first" >&2; exit 1; }
