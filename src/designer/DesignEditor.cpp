@@ -93,10 +93,19 @@ Tform_paint::Tform_paint(QWidget* parent) : QDialog(parent) {
         status_[i] = new QLabel(status);
         status_[i]->setFrameShape(QFrame::Panel);
         status_[i]->setFrameShadow(QFrame::Sunken);
-        status_[i]->setFixedWidth(kStatusWidths[i]);
         if (i == 1)
             status_[i]->setAlignment(Qt::AlignCenter);
-        statusLay->addWidget(status_[i]);
+        if (i < 2) {
+            status_[i]->setFixedWidth(kStatusWidths[i]);
+            statusLay->addWidget(status_[i]);
+            continue;
+        }
+        // The last panel gives up room to the drawing's meter while it shows, so that the
+        // meter never widens the window.
+        status_[i]->setMinimumWidth(kStatusWidths[0]);
+        status_[i]->setMaximumWidth(kStatusWidths[i]);
+        status_[i]->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        statusLay->addWidget(status_[i], 1000);
     }
     auto* progress = new TDesignProgressStrip(status, this);
     statusLay->addWidget(progress);

@@ -22,6 +22,10 @@ TDesignProgressStrip::TDesignProgressStrip(QWidget* parent, QWidget* window)
     cancel_->setObjectName(QStringLiteral("DrawingCancel"));
     lay->addWidget(cancel_);
     connect(cancel_, &QPushButton::clicked, this, [] { Main.AbortRequested = true; });
+    // Hidden, the strip keeps its room in the status bar: showing it moves nothing.
+    QSizePolicy policy = sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    setSizePolicy(policy);
     hide();
 }
 

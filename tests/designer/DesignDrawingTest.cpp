@@ -278,6 +278,24 @@ TEST_F(DesignDrawingTest, EditorShowsTheDrawingAndAbbrechenCancelsIt) {
     EXPECT_EQ(form.Design().FensterAnzahl, 4);
 }
 
+// The meter and its "abbrechen" take room of the status bar's last panel while a drawing
+// shows them: the editor's window keeps its size.
+TEST_F(DesignDrawingTest, TheDrawingsMeterDoesNotWidenTheEditor) {
+    Tform_paint form;
+    ShowEditor(form);
+    auto* strip = form.findChild<TDesignProgressStrip*>("DrawingProgress");
+    ASSERT_NE(strip, nullptr);
+    QApplication::sendPostedEvents();
+    const QSize size = form.size();
+    strip->DrawingStarted();
+    QApplication::sendPostedEvents();
+    EXPECT_TRUE(strip->isVisible());
+    EXPECT_EQ(form.size(), size);
+    strip->DrawingFinished();
+    QApplication::sendPostedEvents();
+    EXPECT_EQ(form.size(), size);
+}
+
 // In the editor, "Öffnen" and "Neu Zeichnen" decode each picture once: the selected object,
 // just drawn, is not drawn again for its overlay. A cancelled open reads no picture of the
 // design that stays.
