@@ -108,6 +108,7 @@ Tform_paint::Tform_paint(QWidget* parent) : QDialog(parent) {
         statusLay->addWidget(status_[i], 1000);
     }
     auto* progress = new TDesignProgressStrip(status, this);
+    progress->setMaximumHeight(status_[0]->sizeHint().height());  // as high as the panels
     statusLay->addWidget(progress);
     design_.SetDrawingObserver(progress);
     statusLay->addStretch(1);
