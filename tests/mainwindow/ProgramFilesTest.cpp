@@ -4,6 +4,8 @@
 #include "mainwindow/ProgramFiles.h"
 #include "platform/LineStore.h"
 
+#include "FolderFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,7 +18,6 @@
 #include <chrono>
 #include <csignal>
 #include <fstream>
-#include <functional>
 #include <future>
 #include <iterator>
 #include <map>
@@ -361,19 +362,6 @@ TEST_F(SaveTest, AFullDiskLeavesTheOldFileByteForByte) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);  // no temporary file left
 }
 
-// Every file of the folder with its bytes; a long file's as its size, its start and a hash of
-// them all, so that a failure names the file without showing a program.
-std::map<std::string, std::string> FolderBytes(const QTemporaryDir& dir) {
-    std::map<std::string, std::string> files;
-    for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden)) {
-        const std::string bytes = ReadAll(dir.filePath(name).toStdString());
-        files[name.toStdString()] = bytes.size() <= 64 ? bytes
-                                                       : std::to_string(bytes.size()) + " bytes: " + bytes.substr(0, 32) +
-                                                             "..., hash " + std::to_string(std::hash<std::string>{}(bytes));
-    }
-    return files;
-}
-
 // A save tells its progress the share of the program's lines written, across all parts, a run
 // of lines at a time (never a line at a time), rising to the whole program.
 TEST_F(SaveTest, ASaveReportsTheLinesWrittenAcrossItsParts) {
@@ -405,7 +393,7 @@ TEST_F(SaveTest, ASaveToldToStopLeavesEveryFileAsItWas) {
     Fill(lines, 300000);
     for (const char* name : {"teil", "teil1", "teil2", "teil3", "anderes.cnc"})
         WriteAll(Dir() + name, std::string("alt ") + name + "\r\n");
-    const std::map<std::string, std::string> before = FolderBytes(dir);
+    const std::map<std::string, std::string> before = FolderFiles(Dir());
     struct Case {
         const char* name;
         int count;
@@ -439,7 +427,7 @@ TEST_F(SaveTest, ASaveToldToStopLeavesEveryFileAsItWas) {
         if (c.stopAt < 1) {
             EXPECT_LT(stoppedAt, c.stopAt + 0.3);
         }
-        EXPECT_EQ(FolderBytes(dir), before);
+        EXPECT_EQ(FolderFiles(Dir()), before);
     }
     // Not stopped, the same save replaces the set.
     SaveRequest r = Request(3);
