@@ -1,17 +1,20 @@
 // Saving a 36-million-line program (about 900 MB) to a file in the current folder and loading
-// it back. bench/compare_programfiles.sh runs these alternately with `wc -l` and `dd` + `mv`
-// on the same file.
+// it back, with the progress the window gives them (it lets events through and reads the clock
+// at every report). bench/compare_programfiles.sh runs these alternately with `wc -l` and
+// `dd` + `mv` on the same file.
+#include "ApplicationMain.h"
+
 #include "mainwindow/ProgramFiles.h"
+#include "platform/Application.h"
 #include "platform/LineStore.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-#include <benchmark/benchmark.h>
-
 #include <sys/resource.h>
 
 #include <charconv>
+#include <chrono>
 #include <string>
 
 namespace {
@@ -58,6 +61,16 @@ std::string Target() { return Folder() + kProgramName; }
 // The program file was written by this run (and is removed by the load that reads it).
 bool wroteTarget = false;
 
+// What the window's meter does at every report but the drawing: the events are let through,
+// the clock is read. Counts the reports.
+std::uint64_t reports = 0;
+const WorkProgress kLikeTheWindow = [](double) {
+    Application->ProcessMessages();
+    benchmark::DoNotOptimize(std::chrono::steady_clock::now());
+    ++reports;
+    return true;
+};
+
 double PeakResidentMiB() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -66,16 +79,19 @@ double PeakResidentMiB() {
 
 void BM_SaveProgram(benchmark::State& state) {
     const TStrings& lines = BigProgram();
+    reports = 0;
     for (auto _ : state) {
         SaveRequest r;
         r.count = 1;
         r.directory = Folder();
         r.names = {kProgramName};
+        r.progress = kLikeTheWindow;
         if (SaveProgram(r, lines) != 0) state.SkipWithError("save failed");
     }
     wroteTarget = true;
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(lines.TextLength()));
     state.counters["lines"] = double(lines.Count());
+    state.counters["reports"] = double(reports) / double(state.iterations());
 }
 BENCHMARK(BM_SaveProgram)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
@@ -88,6 +104,7 @@ void BM_SaveSplitProgram(benchmark::State& state) {
     r.names = ProgramListNames("bench_part", 3);
     r.headerLines = {"(Fraxilon CNC-Programm)", "G21", "G90", "F600", "S10000 M3"};
     r.trailerLines = {"M5", "M30"};
+    r.progress = kLikeTheWindow;
     for (auto _ : state) {
         if (SaveProgram(r, lines) != 0) state.SkipWithError("save failed");
     }
@@ -111,19 +128,19 @@ void BM_LoadProgram(benchmark::State& state) {
     }
     std::uint64_t lines = 0;
     std::size_t storeBytes = 0;
+    reports = 0;
     for (auto _ : state) {
         TStrings loaded;
-        if (!LoadProgramFile(Target(), loaded)) state.SkipWithError("load failed");
+        if (!LoadProgramFile(Target(), loaded, kLikeTheWindow)) state.SkipWithError("load failed");
         lines += loaded.Count();
         storeBytes = loaded.MemoryBytes();
     }
     state.counters["lines_per_s"] = benchmark::Counter(double(lines), benchmark::Counter::kIsRate);
     state.counters["store_MiB"] = double(storeBytes) / double(1 << 20);
     state.counters["peak_rss_MiB"] = PeakResidentMiB();
+    state.counters["reports"] = double(reports) / double(state.iterations());
     if (wroteTarget) QDir().remove(QString::fromStdString(Target()));
 }
 BENCHMARK(BM_LoadProgram)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Loading and saving a program of 36 million lines (about 900 MB) against the tools a user knows,
-# alternately in one run: each round times our load (bench_programfiles' BM_LoadProgram, the
-# mean of 3 loads after one untimed) and then `wc -l` on the same file (the mean of 3 after one
-# untimed), and our save (BM_SaveProgram: temporary file, fsync, rename; the mean of 3) and then
-# `dd bs=4M conv=fsync` of the same file followed by `mv` over an existing file (the mean of 3).
+# Loading and saving a program of 36 million lines (about 900 MB), with the progress the window
+# gives them, against the tools a user knows, alternately in one run: each round times our load
+# (bench_programfiles' BM_LoadProgram, the mean of 3 loads after one untimed) and then `wc -l` on
+# the same file (the mean of 3 after one untimed), and our save (BM_SaveProgram: temporary file,
+# fsync, rename; the mean of 3) and then `dd bs=4M conv=fsync` of the same file followed by `mv`
+# over an existing file (the mean of 3).
 # Prints every round with its ratios, the range of the ratios and the peak memory of the load.
 #
 # Usage: bench/compare_programfiles.sh [BUILD_DIR] [ROUNDS]   (defaults: build, 5)

@@ -16,6 +16,7 @@
 #include "mainwindow/OtherWindows.h"
 #include "mainwindow/ProgramDirectory.h"
 #include "mainwindow/TextFileLines.h"
+#include "platform/Application.h"
 #include "platform/BusyGuard.h"
 #include "platform/NamedEvent.h"
 #include "platform/Services.h"
@@ -35,7 +36,10 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -476,6 +480,39 @@ void Tform1::closeEvent(QCloseEvent* e) {
     }
     FormClose();
     e->accept();
+}
+
+// The window answers while long work runs; once the work has run MeterDelay from its first
+// report, the meter shows how far it is (in steps of ten, as for a run) and "prozess" says what
+// runs. "abbrechen", or closing the window, stops it. The meter and "prozess" are cleared when
+// the returned progress is let go.
+WorkProgress Tform1::MeterProgress(const std::string& what) {
+    Main.AbortRequested = false;
+    struct Shown {
+        Tform1* window = nullptr;
+        std::optional<std::chrono::steady_clock::time_point> start;  // of the first report
+        int percent = -1;  // none shown yet
+        ~Shown() {
+            if (percent < 0) return;
+            window->FclMeter->SetPercent(0);
+            SetCaption(window->prozess, "");
+        }
+    };
+    auto shown = std::make_shared<Shown>();
+    shown->window = this;
+    return [this, shown, what](double done) {
+        Application->ProcessMessages();
+        if (Main.AbortRequested) return false;
+        const auto now = std::chrono::steady_clock::now();
+        if (!shown->start) shown->start = now;
+        if (now - *shown->start >= MeterDelay) {
+            if (shown->percent < 0) SetCaption(prozess, what);
+            const int percent = int(done * 100) / 10 * 10;
+            if (percent != shown->percent) FclMeter->SetPercent(percent);
+            shown->percent = percent;
+        }
+        return true;
+    };
 }
 
 void Tform1::Beenden1Click() { close(); }

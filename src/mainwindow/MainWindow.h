@@ -115,8 +115,9 @@ public:
     // (MainWindowPicture.cpp).
     void bild_ladenClick();
     void ladebild();
-    // What a picture load reports its progress to (MainWindowPicture.cpp).
-    PictureProgress PictureLoadProgress();
+    // What long work (a picture or program file loaded, a program saved) reports its progress
+    // to; `what` is shown in "prozess" beside the meter.
+    WorkProgress MeterProgress(const std::string& what);
     void puttobmp(bool adjust, bool keepSize);
     void manipulationClick();
     void bild_speichernClick();
@@ -147,8 +148,9 @@ public:
     // How the blocking dialogs run (tests script them instead of a modal loop).
     std::function<int(TFormFxImageEditor&)> RunEffectsDialog;
     std::function<int(TForm2&)> RunAngleDialog;
-    // How long a picture load runs before the meter shows its progress (tests: at once).
-    std::chrono::milliseconds PictureMeterDelay{1000};
+    // How long a picture load, a program load or a save runs before the meter shows its
+    // progress (tests: at once).
+    std::chrono::milliseconds MeterDelay{1000};
 
     // Settings handlers (MainWindowSettings.cpp).
     void SelectStrategy(int number);

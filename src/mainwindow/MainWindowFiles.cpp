@@ -1,7 +1,8 @@
 // The program files from the window: the program list, saving whole or in parts, loading with
 // the close question first, printing the listing, and the "ausführen" rewrites (line numbers,
 // blanks removed). The file work itself is ProgramFiles' and ProgramListing's; the rewrites are
-// ProgramRewrites'. Every command here is refused while a long operation runs.
+// ProgramRewrites'. Every command here is refused while a long operation runs; saving and
+// loading are such operations, shown on the meter and stopped by "abbrechen".
 #include "mainwindow/MainWindow.h"
 
 #include "generation/MainState.h"
@@ -38,6 +39,23 @@ constexpr const char* kSplitSafeHeightText =
     "Es wurde nichts gespeichert.";
 constexpr const char* kPrintNotStarted =
     "Der Druck konnte nicht gestartet werden. Bitte den Drucker prüfen und erneut drucken.";
+
+constexpr const char* kNothingSaved = "Das Speichern wurde abgebrochen: Es wurde nichts gespeichert, im Ordner „";
+constexpr const char* kNothingSavedEnd = "“ ist alles, wie es war.";
+
+// The editor takes no input while its program is written or replaced: what was typed meanwhile
+// would be in neither the file nor the program loaded.
+class EditorHeld {
+public:
+    explicit EditorHeld(QWidget& editor) : editor_(editor), enabled_(editor.isEnabled()) { editor.setEnabled(false); }
+    ~EditorHeld() { editor_.setEnabled(enabled_); }
+    EditorHeld(const EditorHeld&) = delete;
+    EditorHeld& operator=(const EditorHeld&) = delete;
+
+private:
+    QWidget& editor_;
+    bool enabled_;
+};
 
 std::string FileNamePart(const std::string& path) {
     if (path.empty()) return {};
@@ -122,8 +140,24 @@ void Tform1::prg_speichernClick() {
         return MessageDlg(ReplaceSetQuestion(request.directory, found), mtWarning, mbYes | mbNo, 0, mbNo) == mrYes;
     };
     std::vector<std::string> leftoversKept;
-    const int result = SaveProgram(request, Memo1->Lines(), &leftoversKept);
+    // The writing shows its progress on the meter; "abbrechen", or closing the window, stops it
+    // and leaves every file as it was.
+    int result = 0;
+    bool closing = false;
+    {
+        BusyGuard::Scope busy(Busy(), Caption(prg_speichern), [] { Main.AbortRequested = true; });
+        EditorHeld held(*Memo1);
+        request.progress = MeterProgress(Caption(prg_speichern));
+        result = SaveProgram(request, Memo1->Lines(), &leftoversKept);
+        request.progress = nullptr;
+        closing = Busy().ClosePending();
+    }
     if (result == kReplaceDeclined) return;
+    if (result == kSaveCancelled) {
+        // A close that stopped the save asks about the program next.
+        if (!closing) MessageDlg(kNothingSaved + request.directory + kNothingSavedEnd, mtInformation, mbOK);
+        return;
+    }
     if (result == kSafeHeightNotAboveTheSurface) {
         MessageDlg(kSplitSafeHeightText, mtError, mbOK);
         return;
@@ -155,9 +189,21 @@ void Tform1::load_cncClick() {
     PrepareProgramDialog(false);
     const auto picked = Services().OpenFileName(OpenDialog1);
     if (!picked) return;
+    const std::string chosenBefore = OpenDialog1.fileName;
     OpenDialog1.fileName = *picked;
     if (!QFileInfo::exists(QString::fromStdString(*picked))) return;
-    if (!LoadProgramFile(*picked, Memo1->Lines())) {
+    // The reading shows its progress on the meter; "abbrechen", or closing the window, stops
+    // it, and then the program, its marks and the names stay as they were.
+    bool read = false;
+    try {
+        BusyGuard::Scope busy(Busy(), Caption(load_cnc), [] { Main.AbortRequested = true; });
+        EditorHeld held(*Memo1);
+        read = LoadProgramFile(*picked, Memo1->Lines(), MeterProgress(Caption(load_cnc)));
+    } catch (const EProgramLoadCancelled&) {
+        OpenDialog1.fileName = chosenBefore;
+        return;
+    }
+    if (!read) {
         MessageDlg("Die Programmdatei „" + *picked + "“" + kProgramNotRead, mtError, mbOK);
         return;
     }

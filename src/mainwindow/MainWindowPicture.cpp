@@ -25,7 +25,6 @@
 #include <QPushButton>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -224,7 +223,7 @@ void Tform1::ladebild() {
     // "abbrechen" (or closing the window) stops them until the new picture is shown: then
     // nothing of it is kept, and picture, settings and program stay as they were. So they do
     // when the file cannot be read.
-    const PictureProgress progress = PictureLoadProgress();
+    const WorkProgress progress = MeterProgress(Caption(bild_laden));
     const PictureProgress reading = [&progress](double done) { return progress(done * kPictureReadShare); };
     TDecodedPicture loaded{TGraphicKind::Bitmap, TBitmap()};
     try {
@@ -264,37 +263,6 @@ void Tform1::ladebild() {
     // The work bitmap is complete: the picture is taken over and shown without waiting.
     settings.Keep();
     ShowTakenOverPicture(&loaded.pixels);
-}
-
-// The window answers while a picture loads; once the load has run PictureMeterDelay, the meter
-// shows how far it is (in steps of ten, as for a run) and "prozess" says what runs.
-// "abbrechen", or closing the window, stops it. The meter and "prozess" are cleared when the
-// returned progress is let go.
-PictureProgress Tform1::PictureLoadProgress() {
-    Main.AbortRequested = false;
-    struct Shown {
-        Tform1* window = nullptr;
-        int percent = -1;  // none shown yet
-        ~Shown() {
-            if (percent < 0) return;
-            window->FclMeter->SetPercent(0);
-            SetCaption(window->prozess, "");
-        }
-    };
-    auto shown = std::make_shared<Shown>();
-    shown->window = this;
-    const auto start = std::chrono::steady_clock::now();
-    return [this, shown, start](double done) {
-        Application->ProcessMessages();
-        if (Main.AbortRequested) return false;
-        if (std::chrono::steady_clock::now() - start >= PictureMeterDelay) {
-            if (shown->percent < 0) SetCaption(prozess, Caption(bild_laden));
-            const int percent = int(done * 100) / 10 * 10;
-            if (percent != shown->percent) FclMeter->SetPercent(percent);
-            shown->percent = percent;
-        }
-        return true;
-    };
 }
 
 void Tform1::puttobmp(bool adjust, bool keepSize) {

@@ -6,6 +6,7 @@
 #include "platform/LineStore.h"
 #include "platform/TextTrim.h"
 #include "platform/Utf8Check.h"
+#include "platform/WorkProgress.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -133,6 +134,58 @@ private:
     bool ok_ = true;
 };
 
+// The lines a save writes or looks at before the progress hears of it again.
+constexpr std::size_t kRun = std::size_t(1) << 16;
+
+// How far the lines of a save have gone to their files, told to the save's progress after
+// every run of lines; it stops the writing when the progress says so.
+class WrittenLines {
+public:
+    WrittenLines(const WorkProgress& progress, std::size_t total) : stage_(progress, 0, 1), total_(total) {}
+    bool Add(std::size_t lines) {
+        done_ += lines;
+        return Poll();
+    }
+    // Tells the progress again, for work between the writing.
+    bool Poll() { return stage_.Report(std::int64_t(done_), std::int64_t(total_)); }
+    bool Stopped() const { return stage_.Stopped(); }
+    void RethrowFailure() const { stage_.RethrowFailure(); }
+
+private:
+    ProgressStage stage_;
+    std::size_t total_;
+    std::size_t done_ = 0;
+};
+
+// Writes header, lines[range], then trailer into the open file, as WriteProgramPart says.
+// False when a write failed or `written` stopped the writing.
+bool WritePart(QSaveFile& file, const std::vector<std::string>& header, const TStrings& lines, LineRange range,
+               const std::vector<std::string>& trailer, const LineReplacement* replaced, WrittenLines& written) {
+    BlockWriter out(file);
+    for (const std::string& h : header) out.Line(h);
+    // The lines of [first, end) in runs, so that a write error or a cancel ends the work soon.
+    const auto part = [&](std::size_t first, std::size_t end) {
+        while (first < end && out.Ok()) {
+            const std::size_t run = std::min(kRun, end - first);
+            lines.ForEach(first, run, [&](std::string_view line) { out.Line(line); });
+            first += run;
+            if (!written.Add(run)) return false;
+        }
+        return true;
+    };
+    const std::size_t end = std::min(range.end, lines.Count());
+    std::size_t first = std::min(range.first, end);
+    if (replaced && replaced->index >= first && replaced->index < end) {
+        if (!part(first, replaced->index)) return false;
+        out.Line(replaced->line);
+        if (!written.Add(1)) return false;
+        first = replaced->index + 1;
+    }
+    if (!part(first, end)) return false;
+    for (const std::string& t : trailer) out.Line(t);
+    return out.Flush();
+}
+
 }  // namespace
 
 bool WriteProgramPart(const std::string& path, const std::vector<std::string>& header,
@@ -140,24 +193,8 @@ bool WriteProgramPart(const std::string& path, const std::vector<std::string>& h
                       const std::vector<std::string>& trailer, const LineReplacement* replaced) {
     QSaveFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::WriteOnly)) return false;
-    BlockWriter out(file);
-    for (const std::string& h : header) out.Line(h);
-    // The lines of [first, end) in runs, so that a write error ends the work soon.
-    const auto part = [&](std::size_t first, std::size_t end) {
-        constexpr std::size_t kRun = std::size_t(1) << 16;
-        for (; first < end && out.Ok(); first += std::min(kRun, end - first))
-            lines.ForEach(first, std::min(kRun, end - first), [&](std::string_view line) { out.Line(line); });
-    };
-    const std::size_t end = std::min(range.end, lines.Count());
-    std::size_t first = std::min(range.first, end);
-    if (replaced && replaced->index >= first && replaced->index < end) {
-        part(first, replaced->index);
-        out.Line(replaced->line);
-        first = replaced->index + 1;
-    }
-    part(first, end);
-    for (const std::string& t : trailer) out.Line(t);
-    if (!out.Flush()) {
+    WrittenLines written({}, 0);
+    if (!WritePart(file, header, lines, range, trailer, replaced, written)) {
         file.cancelWriting();
         return false;
     }
@@ -173,21 +210,38 @@ struct PartReading {
     std::string_view firstMove;             // the first line that moves, empty when none
 };
 
-PartReading ReadPart(const TStrings& lines, LineRange range, bool arcModeDeclared) {
+// Calls look(i) for i from first on, before end, until it answers false; the progress hears of
+// the walk after every run of lines, so that a long one lets the window answer and can be
+// cancelled (then it ends).
+template <class Look>
+void Walk(std::size_t first, std::size_t end, WrittenLines& progress, Look look) {
+    while (first < end) {
+        const std::size_t runEnd = first + std::min(kRun, end - first);
+        for (; first < runEnd; ++first)
+            if (!look(first)) return;
+        if (!progress.Poll()) return;
+    }
+}
+
+PartReading ReadPart(const TStrings& lines, LineRange range, bool arcModeDeclared, WrittenLines& progress) {
     PartReading p;
     const std::size_t end = std::min(range.end, lines.Count());
     bool motionNamed = false;  // by a line before the first that moves
-    for (std::size_t i = range.first; i < end; ++i) {
+    Walk(range.first, end, progress, [&](std::size_t i) {
         const LineMotion m = MotionOf(lines.Line(i));
         if (m.moves) {
             if (!m.namesMotion && !motionNamed) p.leaning = i;
             p.firstMove = lines.Line(i);
-            break;
+            return false;
         }
         motionNamed = motionNamed || m.namesMotion;
-    }
-    for (std::size_t i = range.first; i < end && !arcModeDeclared && !p.declaresArcMode; ++i)
-        p.declaresArcMode = DeclaresArcCentreMode(lines.Line(i));
+        return true;
+    });
+    if (!arcModeDeclared && !progress.Stopped())
+        Walk(range.first, end, progress, [&](std::size_t i) {
+            p.declaresArcMode = DeclaresArcCentreMode(lines.Line(i));
+            return !p.declaresArcMode;
+        });
     return p;
 }
 
@@ -247,6 +301,42 @@ void RemoveLeftovers(const std::string& directory, const std::vector<std::string
 
 }  // namespace
 
+namespace {
+
+// The parts of a save, each written to a temporary file beside its target. They replace their
+// targets only together, once every part is complete, so that a cancelled save leaves the old
+// set as it was; a part that cannot be written lets the parts before it replace theirs. A
+// part's temporary file that has not replaced its target is removed with it.
+class PartFiles {
+public:
+    explicit PartFiles(const std::string& directory) : directory_(directory) {}
+    // The temporary file of the next part, open for writing; null when it cannot be created.
+    QSaveFile* Open(const std::string& name) {
+        auto file = std::make_unique<QSaveFile>(QString::fromStdString(directory_ + name));
+        if (!file->open(QIODevice::WriteOnly)) return nullptr;
+        files_.push_back(std::move(file));
+        return files_.back().get();
+    }
+    // The last part opened could not be written: it is let go.
+    void DropLast() {
+        files_.back()->cancelWriting();
+        files_.pop_back();
+    }
+    // The complete parts replace their targets, in order; false when one could not: the parts
+    // before it stay, those after it are let go.
+    bool Commit() {
+        for (const auto& file : files_)
+            if (!file->commit()) return false;
+        return true;
+    }
+
+private:
+    std::string directory_;
+    std::vector<std::unique_ptr<QSaveFile>> files_;
+};
+
+}  // namespace
+
 int SaveProgram(const SaveRequest& r, const TStrings& lines, std::vector<std::string>* leftoversKept) {
     if (r.count <= 0) return -1;
     if (lines.Count() <= 1) return 5;
@@ -271,41 +361,58 @@ int SaveProgram(const SaveRequest& r, const TStrings& lines, std::vector<std::st
     // One question for everything the save replaces, before anything is written.
     const SetOnDisk found = FindSetOnDisk(r.directory, r.names);
     if (!found.Empty() && r.mayReplace && !r.mayReplace(found)) return kReplaceDeclined;
+    PartFiles files(r.directory);
+    WrittenLines written(r.progress, lines.Count());
+    // A part that cannot be written ends the save; a cancel leaves every file as it was.
+    const auto write = [&](const std::string& name, const std::vector<std::string>& header, LineRange range,
+                           const std::vector<std::string>& trailer, const LineReplacement* replaced) {
+        QSaveFile* file = files.Open(name);
+        if (!file) return false;
+        if (WritePart(*file, header, lines, range, trailer, replaced, written)) return true;
+        files.DropLast();
+        return false;
+    };
+    const auto failed = [&] {
+        if (written.Stopped()) {
+            written.RethrowFailure();
+            return kSaveCancelled;
+        }
+        files.Commit();
+        return 4;
+    };
     if (r.count == 1) {
-        if (!WriteProgramPart(r.directory + r.names[0], {}, lines, {0, lines.Count()}, {})) return 4;
-        RemoveLeftovers(r.directory, found.leftovers, leftoversKept);
-        return 0;
+        if (!write(r.names[0], {}, {0, lines.Count()}, {}, nullptr)) return failed();
+    } else {
+        const std::vector<std::string> header = PartHeaderLines(r.headerLines);
+        const std::vector<std::string> trailer = PartTrailerLines(r.trailerLines);
+        bool arcModeDeclared = false;  // by a part before
+        ToolStand stand;               // where the parts before leave the tool
+        const std::vector<LineRange> parts = SplitProgram(lines.Count(), r.count);
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            const bool first = i == 0, last = i + 1 == parts.size();
+            const PartReading part = ReadPart(lines, parts[i], arcModeDeclared, written);
+            if (written.Stopped()) return failed();
+            const ToolStand before = stand;
+            stand = StandAfter(lines, parts[i].first, parts[i].end, before);
+            std::vector<std::string> opening = header;
+            if (arcModeDeclared) opening.emplace_back(kArcCentreModeLine);
+            std::optional<LineReplacement> leaning;
+            if (!first) {
+                for (std::string& line : PartStartLines(before, *safe, part.firstMove)) opening.push_back(std::move(line));
+                if (part.leaning != std::size_t(-1) && before.motion >= 0)
+                    leaning = LineReplacement{part.leaning,
+                                              WithMotionWord(lines.Line(part.leaning), before.motion, before.blanks)};
+            }
+            std::vector<std::string> closing;
+            if (!last) {
+                closing = PartEndLines(stand, *safe);
+                closing.insert(closing.end(), trailer.begin(), trailer.end());
+            }
+            if (!write(r.names[i], opening, parts[i], closing, leaning ? &*leaning : nullptr)) return failed();
+            arcModeDeclared = arcModeDeclared || part.declaresArcMode;
+        }
     }
-    const std::vector<std::string> header = PartHeaderLines(r.headerLines);
-    const std::vector<std::string> trailer = PartTrailerLines(r.trailerLines);
-    bool arcModeDeclared = false;  // by a part before
-    ToolStand stand;               // where the parts before leave the tool
-    const std::vector<LineRange> parts = SplitProgram(lines.Count(), r.count);
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        const bool first = i == 0, last = i + 1 == parts.size();
-        const PartReading part = ReadPart(lines, parts[i], arcModeDeclared);
-        const ToolStand before = stand;
-        stand = StandAfter(lines, parts[i].first, parts[i].end, before);
-        std::vector<std::string> opening = header;
-        if (arcModeDeclared) opening.emplace_back(kArcCentreModeLine);
-        std::optional<LineReplacement> leaning;
-        if (!first) {
-            for (std::string& line : PartStartLines(before, *safe, part.firstMove)) opening.push_back(std::move(line));
-            if (part.leaning != std::size_t(-1) && before.motion >= 0)
-                leaning = LineReplacement{part.leaning,
-                                          WithMotionWord(lines.Line(part.leaning), before.motion, before.blanks)};
-        }
-        std::vector<std::string> closing;
-        if (!last) {
-            closing = PartEndLines(stand, *safe);
-            closing.insert(closing.end(), trailer.begin(), trailer.end());
-        }
-        if (!WriteProgramPart(r.directory + r.names[i], opening, lines, parts[i], closing,
-                              leaning ? &*leaning : nullptr)) {
-            return 4;
-        }
-        arcModeDeclared = arcModeDeclared || part.declaresArcMode;
-    }
+    if (!files.Commit()) return 4;
     RemoveLeftovers(r.directory, found.leftovers, leftoversKept);
     return 0;
 }
@@ -371,8 +478,11 @@ char* ReadBuffer() {
 // with `utf8` cleared, so the caller can read the file again as Windows-1252.
 // Each block is looked at once, 64 bytes at a time: that gives the line ends and tells which
 // lines may hold bytes above 127 (only those get a look of their own).
-bool ReadLines(QFile& file, TStrings& lines, bool asCp1252, bool& utf8) {
+// `progress` is told the bytes read after every block; when it says stop, the read ends (false).
+bool ReadLines(QFile& file, TStrings& lines, bool asCp1252, bool& utf8, ProgressStage& progress) {
     char* const block = ReadBuffer();
+    const qint64 fileSize = file.size();
+    qint64 have = 0;
     std::string carry;  // an unfinished line from the blocks before
     // The last line end was a CR: an LF right after it belongs to it.
     bool afterCr = false;
@@ -441,6 +551,8 @@ bool ReadLines(QFile& file, TStrings& lines, bool asCp1252, bool& utf8) {
             afterCr = false;
             carry.append(block + start, size - start);
         }
+        have += got;
+        if (!progress.Report(have, fileSize)) return false;
     }
     if (!carry.empty()) addChecked(carry);
     return true;
@@ -448,25 +560,42 @@ bool ReadLines(QFile& file, TStrings& lines, bool asCp1252, bool& utf8) {
 
 }  // namespace
 
-bool LoadProgramFile(const std::string& path, TStrings& lines) {
+bool LoadProgramFile(const std::string& path, TStrings& lines, const WorkProgress& progress) {
     const QString name = QString::fromStdString(path);
     // A pipe or device would block the read (a pipe until a writer comes); a folder has no lines.
     if (!QFileInfo(name).isFile()) return false;
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly)) return false;
+    ProgressStage reading(progress, 0, 1);
+    const auto stopped = [&reading] {
+        reading.RethrowFailure();
+        throw EProgramLoadCancelled();
+    };
     TStrings loaded;
     // A file of UTF-8 is read straight into the store's memory; one that is not, or whose
-    // lines do not fit that way, is read again line by line.
-    const TStrings::FileRead read = loaded.ReadFile(file.handle());
+    // lines do not fit that way, is read again line by line. A read again reports from where
+    // the one before stopped, so the meter never goes back.
+    const TStrings::FileRead read = loaded.ReadFile(file.handle(), {}, reading);
+    if (read == TStrings::FileRead::Cancelled) stopped();
     if (read == TStrings::FileRead::Failed) return false;
     if (read != TStrings::FileRead::Read) {
         bool utf8 = read != TStrings::FileRead::NotUtf8;
-        if (utf8 && !ReadLines(file, loaded, false, utf8)) return false;
+        if (utf8) {
+            reading = reading.Part(reading.Reached(), 1);
+            if (!ReadLines(file, loaded, false, utf8, reading)) {
+                if (reading.Stopped()) stopped();
+                return false;
+            }
+        }
         if (!utf8) {
             loaded.Clear();
             if (!file.seek(0)) return false;
             bool unused = false;
-            if (!ReadLines(file, loaded, true, unused)) return false;
+            reading = reading.Part(reading.Reached(), 1);
+            if (!ReadLines(file, loaded, true, unused, reading)) {
+                if (reading.Stopped()) stopped();
+                return false;
+            }
         }
     }
     lines.Swap(loaded);

@@ -4,6 +4,10 @@
 // and the reading of a program file. Files are written with CR LF to a temporary file beside
 // the target that replaces it only when complete, so a failed save never leaves a
 // half-written file where a good one was; they are read with CR LF, LF or CR as line end.
+// Saving and loading tell a progress how far they are and stop when it says so.
+#include "platform/Exception.h"
+#include "platform/WorkProgress.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -77,10 +81,16 @@ struct SaveRequest {
     // Asked once, before anything is written, when files of the name are on disk; false
     // writes nothing. Without it the save replaces them.
     std::function<bool(const SetOnDisk&)> mayReplace;
+    // Told the share of the program's lines written, across all parts, after every run of
+    // lines; false stops the save (kSaveCancelled).
+    WorkProgress progress;
 };
 // 0 when the program was saved; otherwise the message-file line to show: 5 (at most one
 // line), 2 (the list does not hold `count` names), 3 (an empty name), 4 (a part could not be
-// written: the parts before it stay, the leftover parts too). count 0 saves nothing and
+// written: the parts before it stay, the leftover parts too). The parts are written to
+// temporary files that replace their files only when every part is complete: a save the
+// request's progress stopped leaves every file as it was and answers kSaveCancelled (a
+// progress that throws: its exception, the same way). count 0 saves nothing and
 // answers -1; a split of a program without a safe height of its own whose request's safe
 // height, written with its decimals, is not above 0 saves nothing and answers
 // kSafeHeightNotAboveTheSurface; a replacement the user declined saves
@@ -97,14 +107,23 @@ struct SaveRequest {
 // whole program.
 inline constexpr int kSafeHeightNotAboveTheSurface = -2;
 inline constexpr int kReplaceDeclined = -3;
+inline constexpr int kSaveCancelled = -4;
 int SaveProgram(const SaveRequest& request, const TStrings& lines,
                 std::vector<std::string>* leftoversKept = nullptr);
+
+// The caller's progress stopped a program load; the lines it was to replace are unchanged.
+class EProgramLoadCancelled : public Exception {
+public:
+    EProgramLoadCancelled() : Exception("Das Laden des Programms wurde abgebrochen.") {}
+};
 
 // Reads a program file into lines (cleared first): one line per line of the file, CR LF, LF
 // or CR ending a line; UTF-8 when the bytes are valid UTF-8, else Windows-1252 turned into
 // UTF-8. False, lines unchanged, when the file cannot be read or is no regular file (a
-// folder, a pipe, a device).
-bool LoadProgramFile(const std::string& path, TStrings& lines);
+// folder, a pipe, a device). `progress` is told the share of the file read after every piece
+// of it, never going back; when it says stop, the load throws EProgramLoadCancelled (a
+// progress that throws: its exception), lines unchanged.
+bool LoadProgramFile(const std::string& path, TStrings& lines, const WorkProgress& progress = {});
 
 // Typing in the program editor: ASCII letters become capitals, every other character stays.
 char ProgramKeyCapital(char key);

@@ -15,6 +15,7 @@
 // file's bytes were read, line breaks included, and a line costs its bytes plus 4 bytes (its
 // start, in pages of 2^17 starts). The first change of such a text gives it ordinary blocks.
 #include "platform/LineMemory.h"
+#include "platform/WorkProgress.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -109,15 +110,20 @@ public:
     // break at the end ends the last line). Only a file of valid UTF-8 is taken, and only when
     // every line lies within one chunk after moving a line that runs over a chunk's end (at
     // most `gap` bytes of it) in front of the chunk's next bytes. Anything but Read leaves
-    // the store empty.
-    enum class FileRead { Read, NotUtf8, Unusual, Failed };
+    // the store empty. `progress` is told the bytes read of the file's size after every
+    // piece; when it says stop, the read ends as Cancelled.
+    enum class FileRead { Read, NotUtf8, Unusual, Failed, Cancelled };
     struct FileReadLimits {
         std::size_t chunkText = kLineChunkBytes - (std::size_t(1) << 16);  // file bytes a chunk takes
         std::size_t gap = std::size_t(1) << 16;  // room in front of them (both multiples of 64)
         std::size_t piece = std::size_t(1) << 17;  // bytes read at once, looked at while in the caches
         bool wide = true;  // with AVX2 where the processor has it, else with what every one has
     };
-    FileRead ReadFile(int fd, const FileReadLimits& limits);
+    FileRead ReadFile(int fd, const FileReadLimits& limits, ProgressStage& progress);
+    FileRead ReadFile(int fd, const FileReadLimits& limits) {
+        ProgressStage none;
+        return ReadFile(fd, limits, none);
+    }
     FileRead ReadFile(int fd) { return ReadFile(fd, FileReadLimits{}); }
 
     // For a reader that is done with the front of a long text while it writes another: the

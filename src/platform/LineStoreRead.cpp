@@ -171,8 +171,9 @@ bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
 // Finds the line starts of the chunks as they are read and hands the chunks to the store.
 class TStrings::FileReader {
 public:
-    FileReader(TStrings& store, const FileReadLimits& limits)
-        : s_(store), gap_(limits.gap), chunkText_(limits.chunkText), piece_(limits.piece), wide_(limits.wide) {}
+    FileReader(TStrings& store, const FileReadLimits& limits, ProgressStage& progress)
+        : s_(store), gap_(limits.gap), chunkText_(limits.chunkText), piece_(limits.piece), wide_(limits.wide),
+          progress_(progress) {}
 
     FileRead Run(int fd) {
         std::uint64_t have = 0;  // bytes read
@@ -203,6 +204,7 @@ public:
                 have += std::uint64_t(got);
                 const std::size_t groupsEnd = gap_ + filled / kGroup * kGroup;
                 if (!Scan(k, chunk, at, groupsEnd)) return result_;
+                if (!progress_.Report(std::int64_t(have), std::int64_t(size))) return FileRead::Cancelled;
                 if (ended && groupsEnd < gap_ + filled) {
                     // The file's last bytes, followed by bytes that end no line.
                     char rest[kGroup] = {};
@@ -416,6 +418,7 @@ private:
     TStrings& s_;
     const std::size_t gap_, chunkText_, piece_;
     const bool wide_;
+    ProgressStage& progress_;
     FileRead result_ = FileRead::Read;
     std::uint32_t* out_ = nullptr;  // the next start in the last page
     std::uint32_t* end_ = nullptr;  // the last page's end
@@ -429,7 +432,7 @@ private:
     std::uint64_t continuations_ = 0;
 };
 
-TStrings::FileRead TStrings::ReadFile(int fd, const FileReadLimits& limits) {
+TStrings::FileRead TStrings::ReadFile(int fd, const FileReadLimits& limits, ProgressStage& progress) {
     if (count_ != 0 || InPlace()) throw std::logic_error("a file is read into an empty store");
     const auto aligned = [](std::size_t bytes) { return bytes % kGroup == 0; };
     if (limits.chunkText == 0 || !aligned(limits.chunkText) || !aligned(limits.gap) || limits.gap > limits.chunkText ||
@@ -437,7 +440,7 @@ TStrings::FileRead TStrings::ReadFile(int fd, const FileReadLimits& limits) {
         throw std::invalid_argument("file read limits");
     FileRead result = FileRead::Unusual;
     try {
-        result = FileReader(*this, limits).Run(fd);
+        result = FileReader(*this, limits, progress).Run(fd);
     } catch (...) {
         Clear();
         throw;

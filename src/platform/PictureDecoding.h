@@ -3,15 +3,14 @@
 // learns that it is to stop, and how a transparent pixel shows.
 #include "platform/Bitmap.h"
 #include "platform/Exception.h"
+#include "platform/WorkProgress.h"
 
 #include <cstdint>
-#include <exception>
-#include <functional>
 
 // Called now and then while a picture is read and decoded, with the part done so far (0 to
 // 1); returning false stops the decode, which then throws EPictureLoadCancelled. It may let
 // the window handle its events.
-using PictureProgress = std::function<bool(double done)>;
+using PictureProgress = WorkProgress;
 
 // The caller stopped the decode; nothing of the picture was kept.
 class EPictureLoadCancelled : public Exception {
@@ -28,32 +27,24 @@ public:
 };
 
 // One stage of a decode, reporting its own work as a share of the whole decode.
-class DecodeProgress {
+class DecodeProgress : public ProgressStage {
 public:
     // Reports nowhere and never stops.
     DecodeProgress() = default;
-    // The stage takes the share from .. to of the work that progress is told about.
-    DecodeProgress(const PictureProgress& progress, double from, double to);
+    using ProgressStage::ProgressStage;
 
     // The part from .. to (shares of this stage) of this stage.
-    DecodeProgress Part(double from, double to) const;
+    DecodeProgress Part(double from, double to) const { return DecodeProgress(ProgressStage::Part(from, to)); }
 
-    // done of total units of this stage are done. False when the decode is to stop: the
-    // caller said so, or its report threw (kept for Rethrow). Safe to call from C callbacks.
-    bool Report(std::int64_t done, std::int64_t total) noexcept;
     // Report for a decoder's own loop: throws as Rethrow when the decode is to stop.
     void Step(std::int64_t done, std::int64_t total) {
         if (!Report(done, total)) Rethrow();
     }
-    bool Stopped() const { return stopped_; }
     // Throws what stopped the decode: the report's own exception, else EPictureLoadCancelled.
     [[noreturn]] void Rethrow() const;
 
 private:
-    const PictureProgress* progress_ = nullptr;
-    double from_ = 0, to_ = 1;
-    bool stopped_ = false;
-    std::exception_ptr failure_;
+    explicit DecodeProgress(const ProgressStage& stage) : ProgressStage(stage) {}
 };
 
 // The 24-bit bitmap a decoder fills (white until then). A large picture's memory takes a

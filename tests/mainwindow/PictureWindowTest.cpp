@@ -576,7 +576,7 @@ TEST_F(PictureWindow, ACancelledLoadKeepsPictureSettingsAndProgram) {
     large.SaveToFile(Path("gross.bmp"));
     services.boxes.clear();
 
-    form1->PictureMeterDelay = std::chrono::milliseconds(0);
+    form1->MeterDelay = std::chrono::milliseconds(0);
     int meterSeen = -1;
     std::string statusSeen;
     bool busySeen = false;
@@ -651,7 +651,7 @@ TEST_F(PictureWindow, ACancelAtTheEndOfATakeOverKeepsTheOldPicture) {
     TPicture large;
     large.AssignBitmap(Ramp(600, 400));
     large.SaveToFile(Path("gross.bmp"));
-    form1->PictureMeterDelay = std::chrono::milliseconds(0);
+    form1->MeterDelay = std::chrono::milliseconds(0);
     // The event pumps of a whole take-over of the large picture, and those of reading it.
     Load(firstFile);
     const std::uint64_t before = Application->ProcessMessagesCalls();
@@ -684,7 +684,7 @@ TEST_F(PictureWindow, ACancelAtTheEndOfATakeOverKeepsTheOldPicture) {
                          {"at the first pump after reading, before the meter shows", reading + 1, false}};
     for (const auto& [when, pump, meterShown] : cancels) {
         SCOPED_TRACE(when);
-        form1->PictureMeterDelay = meterShown ? std::chrono::milliseconds(0) : std::chrono::hours(1);
+        form1->MeterDelay = meterShown ? std::chrono::milliseconds(0) : std::chrono::hours(1);
         std::string thicknessSeen;
         int meterSeen = -1;
         Application->SetProcessMessagesHook(pump, [&] {
@@ -724,7 +724,7 @@ TEST_F(PictureWindow, ACancelAtTheEndOfATakeOverKeepsTheOldPicture) {
         EXPECT_FALSE(Busy().Busy());
     }
 
-    form1->PictureMeterDelay = std::chrono::milliseconds(0);
+    form1->MeterDelay = std::chrono::milliseconds(0);
     Load(Path("gross.bmp"));
     EXPECT_EQ(form1->Picture().Picture().Width(), 600);
     EXPECT_EQ(Main.WorkBitmap.Width(), 600);

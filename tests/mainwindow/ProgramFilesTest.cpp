@@ -4,18 +4,23 @@
 #include "mainwindow/ProgramFiles.h"
 #include "platform/LineStore.h"
 
+#include "FolderFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fstream>
 #include <future>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -355,6 +360,138 @@ TEST_F(SaveTest, AFullDiskLeavesTheOldFileByteForByte) {
     EXPECT_EQ(result, 4);
     EXPECT_EQ(ReadAll(Dir() + "teil"), old);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);  // no temporary file left
+}
+
+// A save tells its progress the share of the program's lines written, across all parts, a run
+// of lines at a time (never a line at a time), rising to the whole program.
+TEST_F(SaveTest, ASaveReportsTheLinesWrittenAcrossItsParts) {
+    TStrings lines;
+    Fill(lines, 300000);
+    for (const int count : {1, 3}) {
+        SCOPED_TRACE(count);
+        std::vector<double> reports;
+        SaveRequest r = Request(count);
+        r.progress = [&](double done) {
+            reports.push_back(done);
+            return true;
+        };
+        ASSERT_EQ(SaveProgram(r, lines), 0);
+        ASSERT_GE(reports.size(), 4u);
+        EXPECT_LT(reports.size(), lines.Count() / 1000);
+        EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
+        EXPECT_LT(reports.front(), 0.5);
+        EXPECT_DOUBLE_EQ(reports.back(), 1.0);
+    }
+}
+
+// A save its progress stops, in the middle of one file, in the second of three parts or at its
+// last report, leaves every file of the folder byte for byte as it was (the parts written
+// before the stop too, and the leftover part of a longer set) and no temporary file; a
+// progress that throws stops it the same way and its exception comes through.
+TEST_F(SaveTest, ASaveToldToStopLeavesEveryFileAsItWas) {
+    TStrings lines;
+    Fill(lines, 300000);
+    for (const char* name : {"teil", "teil1", "teil2", "teil3", "anderes.cnc"})
+        WriteAll(Dir() + name, std::string("alt ") + name + "\r\n");
+    const std::map<std::string, std::string> before = FolderFiles(Dir());
+    struct Case {
+        const char* name;
+        int count;
+        double stopAt;  // the share at which the progress stops the save
+        bool throws;
+    } const cases[] = {
+        {"one file, half way", 1, 0.5, false},
+        {"one file, at the last report", 1, 1.0, false},
+        {"three parts, in the second", 3, 0.5, false},
+        {"three parts, at the last report", 3, 1.0, false},
+        {"three parts, a progress that throws in the third", 3, 0.8, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveRequest r = Request(c.count);
+        int asked = 0;
+        r.mayReplace = [&](const SetOnDisk&) { return ++asked, true; };
+        double stoppedAt = -1;
+        r.progress = [&](double done) {
+            if (done < c.stopAt) return true;
+            stoppedAt = done;
+            if (c.throws) throw std::runtime_error("report failed");
+            return false;
+        };
+        if (c.throws)
+            EXPECT_THROW(SaveProgram(r, lines), std::runtime_error);
+        else
+            EXPECT_EQ(SaveProgram(r, lines), kSaveCancelled);
+        EXPECT_EQ(asked, 1);
+        EXPECT_GE(stoppedAt, c.stopAt);
+        if (c.stopAt < 1) {
+            EXPECT_LT(stoppedAt, c.stopAt + 0.3);
+        }
+        EXPECT_EQ(FolderFiles(Dir()), before);
+    }
+    // Not stopped, the same save replaces the set.
+    SaveRequest r = Request(3);
+    r.progress = [](double) { return true; };
+    ASSERT_EQ(SaveProgram(r, lines), 0);
+    EXPECT_EQ(ReadAll(Dir() + "teil").substr(0, 15), "%\r\n(KOPF)\r\nL0\r\n");
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(Dir() + "teil3")));
+}
+
+// A load tells its progress the share of the file read, a piece at a time, never going back:
+// also for a file of Windows-1252, which is read again from its start (in blocks of 8 MiB)
+// after the reading in place found its first byte that is no UTF-8, here near its end. Stopped
+// at its first report, half way or at its last (in the second reading of such a file), it
+// throws EProgramLoadCancelled and the lines it was to replace stay; a progress that throws
+// stops it the same way with its own exception.
+TEST_F(SaveTest, ALoadToldToStopKeepsTheLinesItWasToReplace) {
+    std::string utf8, cp1252;
+    for (int i = 0; i < 60000; ++i) utf8 += "G1 X" + std::to_string(i) + " Y" + std::to_string(i % 977) + "\r\n";
+    while (cp1252.size() < (std::size_t(12) << 20)) {
+        if (cp1252.size() > (std::size_t(11) << 20) && cp1252.find('\xE4') == std::string::npos)
+            cp1252 += "(Fr\xE4sen)\r\n";
+        cp1252 += utf8.substr(0, 1 << 16);
+    }
+    struct File {
+        const char* name;
+        const std::string& bytes;
+    } const files[] = {{"utf8.cnc", utf8}, {"cp1252.cnc", cp1252}};
+    for (const File& f : files) {
+        SCOPED_TRACE(f.name);
+        WriteAll(Dir() + f.name, f.bytes);
+        std::vector<double> reports;
+        TStrings loaded;
+        ASSERT_TRUE(LoadProgramFile(Dir() + f.name, loaded, [&](double done) {
+            reports.push_back(done);
+            return true;
+        }));
+        TStrings expected;
+        expected.AddText(f.bytes);
+        ASSERT_EQ(loaded.Count(), expected.Count());
+        ASSERT_GE(reports.size(), 4u);
+        EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
+        EXPECT_DOUBLE_EQ(reports.back(), 1.0);
+
+        for (const std::size_t stopAt : {std::size_t(1), reports.size() / 2, reports.size()}) {
+            for (const bool throws : {false, true}) {
+                SCOPED_TRACE(std::to_string(stopAt) + (throws ? ", throwing" : ""));
+                TStrings lines;
+                lines.Add("(das alte Programm)");
+                std::size_t calls = 0;
+                const WorkProgress stopping = [&](double) {
+                    if (++calls < stopAt) return true;
+                    if (throws) throw std::runtime_error("report failed");
+                    return false;
+                };
+                if (throws)
+                    EXPECT_THROW(LoadProgramFile(Dir() + f.name, lines, stopping), std::runtime_error);
+                else
+                    EXPECT_THROW(LoadProgramFile(Dir() + f.name, lines, stopping), EProgramLoadCancelled);
+                EXPECT_EQ(calls, stopAt);
+                ASSERT_EQ(lines.Count(), 1u);
+                EXPECT_EQ(lines.Get(0), "(das alte Programm)");
+            }
+        }
+    }
 }
 
 TEST_F(SaveTest, ProgramFilesReadWithAnyLineEnd) {

@@ -4,10 +4,12 @@
 #include "platform/Application.h"
 #include "platform/BusyGuard.h"
 #include "mainwindow/Captions.h"
+#include "FolderFiles.h"
 #include "WindowFixture.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
@@ -17,7 +19,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <future>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -533,6 +537,197 @@ TEST_F(ProgramFilesWindow, PrintingGoesThroughThePrintDialogToPdf) {
         EXPECT_EQ(form1->FclMeter->Percent(), 0);
     }
     EXPECT_EQ(services.printDialogs, 3);
+}
+
+// Loading and saving while they work: what the window shows at each event pump, and the
+// user's cancel ("abbrechen", or closing the window) at the pump the test chooses.
+class ProgramFilesAtWork : public ProgramFilesWindow {
+protected:
+    void SetUp() override {
+        ProgramFilesWindow::SetUp();
+        form1->MeterDelay = std::chrono::milliseconds(0);
+        Busy().SetRefusalNotice([this](const std::string& what) { refused.push_back(what); });
+    }
+
+    struct Seen {
+        int meter;
+        std::string status;
+        bool busy, editorEnabled;
+    };
+    // Records every event pump; at the first for which stopHere says so, tries the commands
+    // that would change the program (they are refused) and then runs stop.
+    void Watch(std::function<bool(const Seen&)> stopHere, std::function<void()> stop) {
+        seen.clear();
+        refused.clear();
+        stopped = false;
+        struct Step {
+            ProgramFilesAtWork* test;
+            std::function<bool(const Seen&)> stopHere;
+            std::function<void()> stop;
+            void operator()() const {
+                Tform1& w = *test->form1;
+                test->seen.push_back(
+                    {w.FclMeter->Percent(), Caption(w.prozess), Busy().Busy(), w.Memo1->isEnabled()});
+                Application->SetProcessMessagesHook(1, *this);
+                if (test->stopped || !stopHere(test->seen.back())) return;
+                test->stopped = true;
+                w.load_cncClick();
+                w.prg_speichernClick();
+                w.Prg_erstellenClick();
+                w.option_runClick();
+                stop();
+            }
+        };
+        Application->SetProcessMessagesHook(1, Step{this, std::move(stopHere), std::move(stop)});
+    }
+    void StopWatching() { Application->SetProcessMessagesHook(0, nullptr); }
+    // While the work ran, the meter rose, "prozess" named it, the guard was set and the editor
+    // took no input.
+    void ExpectShownWhileWorking(const std::string& what) {
+        ASSERT_FALSE(seen.empty());
+        for (const Seen& s : seen) {
+            EXPECT_TRUE(s.busy);
+            EXPECT_FALSE(s.editorEnabled);
+        }
+        EXPECT_EQ(seen.back().status, what);
+        EXPECT_GT(seen.back().meter, 0);
+        for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_GE(seen[i].meter, seen[i - 1].meter) << i;
+        EXPECT_EQ(refused, std::vector<std::string>(4, what));
+    }
+    // Once the work is over, the meter is empty, "prozess" says nothing and the window works.
+    void ExpectIdle() {
+        EXPECT_EQ(form1->FclMeter->Percent(), 0);
+        EXPECT_EQ(Caption(form1->prozess), "");
+        EXPECT_FALSE(Busy().Busy());
+        EXPECT_TRUE(form1->Memo1->isEnabled());
+    }
+
+    std::vector<Seen> seen;
+    std::vector<std::string> refused;
+    bool stopped = false;
+};
+
+// A load that "abbrechen" stops while it reads (when the meter shows half of it, and at its
+// last pump, in the second reading of a Windows-1252 file) leaves the program, its modified
+// mark, the program list, the dialog's name, the counts and the save buttons as they were,
+// and says nothing; not stopped, the same file loads.
+TEST_F(ProgramFilesAtWork, ALoadCancelledWhileReadingKeepsTheProgramAndItsMarks) {
+    std::string utf8;
+    for (int i = 0; i < 60000; ++i) utf8 += "G1 X" + std::to_string(i) + " Y" + std::to_string(i % 977) + "\r\n";
+    std::string cp1252 = utf8;
+    cp1252.insert(cp1252.size() / 2, "(Fr\xE4sen)\r\n");
+    Write("neu.nc", utf8);
+    Write("alt.nc", cp1252);
+    const std::vector<std::string> old = {"%", "(das alte Programm)", "M30"};
+    BuildList("teil", 2);
+    form1->Prg_nr->setCurrentIndex(1);
+    // The program as the user left it: edited, its counts shown, not to be saved as it is.
+    const auto arrange = [&] {
+        SetProgram(old, true);
+        form1->ShowProgramCounts(3, 27, true);
+        form1->prg_speichern->setEnabled(false);
+        form1->OpenDialog1.fileName = Path("teil");
+        services.boxes.clear();
+        services.answers = {mrNo};  // the question before the program is replaced
+    };
+    struct Case {
+        const char* what;
+        const char* file;
+        bool atTheLastPump;  // else when the meter shows half
+    } const cases[] = {
+        {"UTF-8, half way", "neu.nc", false},
+        {"UTF-8, at the last pump", "neu.nc", true},
+        {"Windows-1252, at the last pump", "alt.nc", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The pumps of a whole load of the file.
+        arrange();
+        services.openNames = {Path(c.file)};
+        const std::uint64_t before = Application->ProcessMessagesCalls();
+        form1->load_cncClick();
+        const std::uint64_t pumps = Application->ProcessMessagesCalls() - before;
+        ASSERT_EQ(form1->Memo1->Lines().Count(), 60000u + (c.file == std::string("alt.nc")));
+        ASSERT_GE(pumps, 4u);
+
+        arrange();
+        services.openNames = {Path(c.file)};
+        Watch([&](const Seen& s) { return c.atTheLastPump ? seen.size() == pumps : s.meter >= 50; },
+              [&] { form1->abbruch->click(); });
+        form1->load_cnc->click();
+        StopWatching();
+        ASSERT_TRUE(stopped);
+        ExpectShownWhileWorking(Caption(form1->load_cnc));
+        ExpectIdle();
+        EXPECT_EQ(Program(), old);
+        EXPECT_TRUE(form1->Memo1->Modified());
+        EXPECT_EQ(ListNames(), (std::vector<std::string>{"teil", "teil1"}));
+        EXPECT_EQ(form1->Prg_nr->currentIndex(), 1);
+        EXPECT_EQ(form1->OpenDialog1.fileName, Path("teil"));
+        EXPECT_EQ(CountOf(*form1->Ges_zeilen), 3);
+        EXPECT_EQ(CountOf(*form1->dateigrosse), 27);
+        EXPECT_FALSE(form1->prg_speichern->isEnabled());
+        EXPECT_EQ(services.boxes.size(), 1u);  // the question before the load only
+    }
+}
+
+// A save that "abbrechen" stops while it writes (a single file half way, a set of three in its
+// second part) or that closing the window stops, leaves every file of the folder byte for byte
+// as it was, the leftover part of a longer set too, and no temporary file. The window says
+// nothing was saved (a close asks about the program instead) and the program stays marked;
+// not stopped, the same save replaces the set.
+TEST_F(ProgramFilesAtWork, ASaveCancelledWhileWritingLeavesEveryFileAsItWas) {
+    std::vector<std::string> program;
+    for (int i = 0; i < 300000; ++i) program.push_back("G1 X" + std::to_string(i % 5000) + " Y" + std::to_string(i / 5000));
+    for (const char* name : {"teil", "teil1", "teil2", "teil3"}) Write(name, std::string("alt ") + name + "\r\n");
+    const std::map<std::string, std::string> before = FolderFiles(Path(""));
+    struct Case {
+        const char* what;
+        int count;
+        bool byClosing;
+    } const cases[] = {
+        {"one file, abbrechen", 1, false},
+        {"three parts, abbrechen", 3, false},
+        {"three parts, closing the window", 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BuildList("teil", c.count);
+        SetProgram(program, true);
+        Main.ProgramSaved = false;
+        form1->prg_speichern->setEnabled(true);
+        services.boxes.clear();
+        // Ja to replacing the set; Abbrechen to the question about the program a close asks.
+        services.answers = {mrYes, mrCancel};
+        Watch([](const Seen& s) { return s.meter >= 50; },
+              [&] { c.byClosing ? void(form1->close()) : form1->abbruch->click(); });
+        form1->prg_speichern->click();
+        StopWatching();
+        QCoreApplication::processEvents();  // the close that waited for the save
+        ASSERT_TRUE(stopped);
+        ExpectShownWhileWorking(Caption(form1->prg_speichern));
+        ExpectIdle();
+        EXPECT_EQ(FolderFiles(Path("")), before);
+        ASSERT_EQ(services.boxes.size(), 2u);
+        if (c.byClosing) {
+            EXPECT_EQ(services.boxes[1].text, ShippedMessage(MsgSaveBeforeExit));
+            EXPECT_EQ(processEnds, 0);
+        } else {
+            EXPECT_EQ(services.boxes[1].text,
+                      "Das Speichern wurde abgebrochen: Es wurde nichts gespeichert, im Ordner „" + Path("") +
+                          "“ ist alles, wie es war.");
+        }
+        EXPECT_TRUE(form1->Memo1->Modified());
+        EXPECT_FALSE(Main.ProgramSaved);
+    }
+    services.boxes.clear();
+    services.answers = {mrYes};
+    form1->prg_speichern->click();
+    EXPECT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(ReadBytes(Path("teil1")).substr(0, PartHeader().size()), PartHeader());
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("teil3"))));
+    EXPECT_FALSE(form1->Memo1->Modified());
+    ExpectIdle();
 }
 
 // Numbering and blank removal from "ausführen".

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -29,14 +30,15 @@ TStrings::FileReadLimits Limits(std::size_t chunkText, std::size_t gap, std::siz
     return limits;
 }
 
-// The bytes as a file, read into `lines`.
-FileRead ReadBytes(const std::string& bytes, const TStrings::FileReadLimits& limits, TStrings& lines) {
+// The bytes as a file, read into `lines`, telling `progress` when given.
+FileRead ReadBytes(const std::string& bytes, const TStrings::FileReadLimits& limits, TStrings& lines,
+                   ProgressStage* progress = nullptr) {
     const std::unique_ptr<FILE, int (*)(FILE*)> file(std::tmpfile(), &std::fclose);
     if (!file) throw std::runtime_error("no temporary file");
     if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size())
         throw std::runtime_error("temporary file not written");
     std::fflush(file.get());
-    return lines.ReadFile(fileno(file.get()), limits);
+    return progress ? lines.ReadFile(fileno(file.get()), limits, *progress) : lines.ReadFile(fileno(file.get()), limits);
 }
 
 std::vector<std::string> All(const TStrings& lines) {
@@ -117,6 +119,45 @@ TEST(LineStoreFile, ALongTextIsReadAsItIs) {
     EXPECT_EQ(ReadBytes("", {}, empty), FileRead::Read);
     EXPECT_EQ(empty.Count(), 0u);
     EXPECT_EQ(empty.TextLength(), 0u);
+}
+
+// The read tells its progress the share of the file read after every piece, rising to the
+// whole file. Told to stop, at its first report, half way or at its last, it ends as
+// Cancelled with the store empty and ready for another text.
+TEST(LineStoreFile, AReadReportsEveryPieceAndStopsWhenToldTo) {
+    std::string bytes;
+    for (std::size_t i = 0; i < 3000; ++i) bytes += GeneratedLine(i) + kBreaks[i % 3];
+    const TStrings::FileReadLimits limits = Limits(4096, 256, 1000);
+    std::vector<double> reports;
+    const WorkProgress counting = [&](double done) {
+        reports.push_back(done);
+        return true;
+    };
+    {
+        TStrings lines;
+        ProgressStage stage(counting, 0, 1);
+        ASSERT_EQ(ReadBytes(bytes, limits, lines, &stage), FileRead::Read);
+        ExpectLinesOf(bytes, lines);
+    }
+    ASSERT_GE(reports.size(), bytes.size() / 1000);
+    EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
+    EXPECT_LE(reports.front(), 1000.0 / double(bytes.size()));
+    EXPECT_DOUBLE_EQ(reports.back(), 1.0);
+
+    for (const std::size_t stopAt : {std::size_t(1), reports.size() / 2, reports.size()}) {
+        SCOPED_TRACE(stopAt);
+        std::size_t calls = 0;
+        const WorkProgress stopping = [&](double) { return ++calls < stopAt; };
+        TStrings lines;
+        ProgressStage stage(stopping, 0, 1);
+        EXPECT_EQ(ReadBytes(bytes, limits, lines, &stage), FileRead::Cancelled);
+        EXPECT_EQ(calls, stopAt);
+        EXPECT_TRUE(stage.Stopped());
+        EXPECT_EQ(lines.Count(), 0u);
+        EXPECT_EQ(lines.TextLength(), 0u);
+        ASSERT_EQ(ReadBytes("G0 Z1\r\nM30", limits, lines), FileRead::Read);
+        EXPECT_EQ(All(lines), (std::vector<std::string>{"G0 Z1", "M30"}));
+    }
 }
 
 // What the reading in place does not take, it refuses whole and leaves the store empty: bytes
