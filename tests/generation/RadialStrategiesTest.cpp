@@ -18,6 +18,7 @@
 #include <numbers>
 #include <optional>
 #include <random>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -79,6 +80,27 @@ RunSetup RadialSetup(int strategy, const Picture* picture) {
     s.previewWidth = 50;
     s.previewHeight = 40;
     return s;
+}
+
+// The settings the randomised estimate checks draw for every run: a plate of 1 to 60 mm,
+// spacings of 0.3 to 12 mm, one to four passes, a preview of up to 80 px with the centre
+// anywhere on it, 0 to 3 decimals and each of the boxes one time in three.
+template <class Random>
+void DrawRandomWorkpiece(RunSetup& s, Random& random, std::span<const char* const> boxes) {
+    auto between = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+    s.wst_l = between(1, 60);
+    s.wst_b = between(1, 60);
+    s.stepX = between(0.3, 12);
+    s.stepy = between(0.3, 12);
+    const int passes = 1 + int(random() % 4);
+    s.z_zustellung = s.max_tiefe / passes;
+    s.previewWidth = 1 + int(random() % 80);
+    s.previewHeight = 1 + int(random() % 80);
+    s.centrePxX = int(random() % unsigned(s.previewWidth + 1));
+    s.centrePxY = int(random() % unsigned(s.previewHeight + 1));
+    s.komma = int(random() % 4);
+    for (const char* box : boxes)
+        if (random() % 3 == 0) s.boxes.push_back(box);
 }
 
 Picture Uniform(int w, int h, int grey) {
@@ -407,37 +429,24 @@ TEST_F(RadialTest, TheLabyrinthsEstimateCountsItsPointsAsItLaysThemOut) {
 // below what the run writes.
 TEST_F(RadialTest, TheLabyrinthNeverWritesMoreThanItsEstimate) {
     std::mt19937 random(20261211);
-    auto between = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
     const char* const boxes[] = {"kante_fraesen", "stoppen", "zustellung_optimieren", "treppe", "achse_90_grad",
                                  "Prg_optimieren"};
     constexpr int kRuns = 3000;
     for (int run = 0; run < kRuns; ++run) {
         const int strategy = run % 2 ? 14 : 8;
         RunSetup s = RadialSetup(strategy, &PicB);
-        s.wst_l = between(1, 60);
-        s.wst_b = between(1, 60);
-        s.stepX = between(0.3, 12);
-        s.stepy = between(0.3, 12);
-        const int passes = 1 + int(random() % 4);
-        s.z_zustellung = s.max_tiefe / passes;
-        s.previewWidth = 1 + int(random() % 80);
-        s.previewHeight = 1 + int(random() % 80);
-        s.centrePxX = int(random() % unsigned(s.previewWidth + 1));
-        s.centrePxY = int(random() % unsigned(s.previewHeight + 1));
-        s.komma = int(random() % 4);
-        for (const char* box : boxes)
-            if (random() % 3 == 0) s.boxes.push_back(box);
+        DrawRandomWorkpiece(s, random, boxes);
         TurningHost host;
         Prepare(host, s);
         host.runOptimiser = true;
         const std::size_t written = RunProgram(host).size();
         if (!host.messageTexts.empty() || !host.fileMessages.empty()) continue;
         double infeed = s.z_zustellung;
+        const std::int64_t passes = *ComputePassCount(s.max_tiefe, infeed);
         const bool turned = host.IsChecked("achse_90_grad");
         const double length = turned ? s.wst_b : s.wst_l, width = turned ? s.wst_l : s.wst_b;
-        const std::uint64_t estimate = EstimateProgramLines(strategy, length, width, s.stepX, s.stepy,
-                                                            *ComputePassCount(s.max_tiefe, infeed), strategy == 14,
-                                                            Main.CircleCentreX, Main.CircleCentreY);
+        const std::uint64_t estimate = EstimateProgramLines(strategy, length, width, s.stepX, s.stepy, passes,
+                                                            strategy == 14, Main.CircleCentreX, Main.CircleCentreY);
         std::ostringstream boxText;
         for (const auto& b : s.boxes) boxText << " " << b;
         EXPECT_LE(written, estimate) << "run " << run << ": strategy " << strategy << " l " << s.wst_l << " b "
@@ -544,23 +553,12 @@ TEST_F(RadialTest, TheNgonsAndEllipsesNeverWriteMoreThanTheirEstimate) {
     for (int run = 0; run < kRuns; ++run) {
         const int strategy = strategies[run % 4];
         RunSetup s = RadialSetup(strategy, run % 8 < 4 ? &PicB : &PicA);
-        s.wst_l = between(1, 60);
-        s.wst_b = between(1, 60);
-        s.stepX = between(0.3, 12);
+        DrawRandomWorkpiece(s, random, boxes);
         // Now and then a point spacing wider than the plate: only the corners are written.
-        s.stepy = random() % 4 == 0 ? 99999.999 : between(0.3, 12);
-        const int passes = 1 + int(random() % 4);
-        s.z_zustellung = s.max_tiefe / passes;
-        s.previewWidth = 1 + int(random() % 80);
-        s.previewHeight = 1 + int(random() % 80);
-        s.centrePxX = int(random() % unsigned(s.previewWidth + 1));
-        s.centrePxY = int(random() % unsigned(s.previewHeight + 1));
-        s.komma = int(random() % 4);
+        if (random() % 4 == 0) s.stepy = 99999.999;
         s.corners = 3 + int(random() % 97);
         s.ratio = std::exp(between(std::log(0.02), std::log(50.0)));
         s.eingabe = s.alpha = between(0, 360);
-        for (const char* box : boxes)
-            if (random() % 3 == 0) s.boxes.push_back(box);
         TurningHost host;
         Prepare(host, s);
         host.runOptimiser = true;
@@ -569,12 +567,13 @@ TEST_F(RadialTest, TheNgonsAndEllipsesNeverWriteMoreThanTheirEstimate) {
         if (!host.messageTexts.empty() || !host.fileMessages.empty()) continue;
         ++judged;
         double infeed = s.z_zustellung;
+        const std::int64_t passes = *ComputePassCount(s.max_tiefe, infeed);
         const bool turned = host.IsChecked("achse_90_grad");
         const double length = turned ? s.wst_b : s.wst_l, width = turned ? s.wst_l : s.wst_b;
         const PatternShape shape{s.corners, s.ratio, host.IsChecked("parallel_checkbox")};
         const std::uint64_t estimate =
-            EstimateProgramLines(strategy, length, width, s.stepX, s.stepy, *ComputePassCount(s.max_tiefe, infeed),
-                                 strategy == 19 || strategy == 6, Main.CircleCentreX, Main.CircleCentreY, shape);
+            EstimateProgramLines(strategy, length, width, s.stepX, s.stepy, passes, strategy == 19 || strategy == 6,
+                                 Main.CircleCentreX, Main.CircleCentreY, shape);
         std::ostringstream boxText;
         for (const auto& b : s.boxes) boxText << " " << b;
         EXPECT_LE(written, estimate) << "run " << run << ": strategy " << strategy << " l " << s.wst_l << " b "
