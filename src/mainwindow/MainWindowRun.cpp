@@ -69,12 +69,15 @@ void Tform1::Prg_erstellenClick() {
     // The run empties the editor; without a picture it only says so.
     if (!Main.WorkBitmap.Empty() && !MayDiscardProgram()) return;
     const ProgramMarks marks = MarksOf(*this);
+    const bool fromRun = programFromRun_;
     try {
         BusyGuard::Scope busy(Busy(), "Programm erstellen", [] { Main.AbortRequested = true; });
         CreateProgram(*this);
     } catch (const std::bad_alloc&) {
-        // The run has given the editor back the program it had; its marks come back with it.
+        // The run has given the editor back the program it had; its marks come back with it,
+        // and so does where it came from (a program loaded from a file is no made one).
         RestoreMarks(*this, marks);
+        programFromRun_ = fromRun;
         MessageDlg(kRunOutOfMemory, mtError, mbOK);
     } catch (...) {
         MessageDlg(ErrorText(std::current_exception()), mtError, mbOK);

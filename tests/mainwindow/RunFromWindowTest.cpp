@@ -262,6 +262,27 @@ TEST_F(RunFromWindow, ARunOutOfMemoryKeepsTheProgramItHadWithItsMarks) {
     }
 }
 
+// A program loaded from a file that a run out of memory gave back is still the file's: ending
+// Fraxilon does not ask to save it as a made program never saved.
+TEST_F(RunFromWindow, AProgramGivenBackAfterARunOutOfMemoryIsStillTheFiles) {
+    Write("geladen.nc", "%\r\nG0 Z1\r\nG1 X1 Z-1\r\nM30\r\n");
+    services.openNames = {Path("geladen.nc")};
+    form1->load_cncClick();
+    ASSERT_EQ(form1->Memo1->Lines().Count(), 4u);
+    ASSERT_FALSE(Main.ProgramSaved);
+    int calls = 0;
+    Application->SetProcessMessagesHook(10, [&] { ++calls; throw std::bad_alloc(); });  // in the rows
+    form1->Prg_erstellen->click();
+    Application->SetProcessMessagesHook(0, nullptr);
+    ASSERT_EQ(calls, 1);
+    ASSERT_EQ(form1->Memo1->Lines().Count(), 4u);
+    services.boxes.clear();
+    bool canClose = false;
+    form1->FormCloseQuery(canClose);
+    EXPECT_TRUE(canClose);
+    EXPECT_TRUE(services.boxes.empty()) << services.boxes[0].text;
+}
+
 TEST_F(RunFromWindow, AnEditedProgramIsAskedForBeforeTheRunEmptiesIt) {
     struct Case {
         const char* what;
