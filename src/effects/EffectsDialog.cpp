@@ -198,11 +198,7 @@ void TFormFxImageEditor::showEvent(QShowEvent* event) {
 
 void TFormFxImageEditor::FormActivate() {
     if (EditedImage) UpdateAllEffectsControls();
-    QPalette p = palette();
-    p.setColor(QPalette::Window, ToQColor(window_));
-    p.setColor(QPalette::WindowText, ToQColor(font_));
-    setPalette(p);
-    setAutoFillBackground(true);
+    SetWindowColours(*this, window_, font_);
     if (!LangCaption || !LangHint) return;
     for (int k = 111; k <= 127; ++k) {
         QWidget* target = Label(kLanguageTargets[k - 111]);

@@ -170,13 +170,7 @@ void TForm2::SetMainWindow(RunHost* host, TPreviewImage* image) {
     image_ = image;
 }
 
-void TForm2::SetColours(TColor window, TColor font) {
-    QPalette p = palette();
-    p.setColor(QPalette::Window, ToQColor(window));
-    p.setColor(QPalette::WindowText, ToQColor(font));
-    setPalette(p);
-    setAutoFillBackground(true);
-}
+void TForm2::SetColours(TColor window, TColor font) { SetWindowColours(*this, window, font); }
 
 int TForm2::GetFieldValue(std::string_view name, double& value) const {
     if (name == "eingabe" || name == "rad_verhaeltnis") {

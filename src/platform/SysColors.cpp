@@ -1,6 +1,8 @@
 #include "platform/SysColors.h"
 
 #include <QColor>
+#include <QPalette>
+#include <QWidget>
 
 #include <array>
 
@@ -40,4 +42,13 @@ QColor ToQColor(TColor Color)
 {
     const TColor rgb = ColorToRGB(Color);
     return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
+}
+
+void SetWindowColours(QWidget& widget, TColor face, TColor text)
+{
+    QPalette p = widget.palette();
+    p.setColor(QPalette::Window, ToQColor(face));
+    p.setColor(QPalette::WindowText, ToQColor(text));
+    widget.setPalette(p);
+    widget.setAutoFillBackground(true);
 }

@@ -12,3 +12,8 @@ TColor ColorToRGB(TColor Color);
 class QColor;
 // The Qt colour of a colour value (system colours resolved).
 QColor ToQColor(TColor Color);
+
+class QWidget;
+// A window (or panel) painted in the face colour with text in the text colour, as the other
+// windows take the main window's colours.
+void SetWindowColours(QWidget& widget, TColor face, TColor text);

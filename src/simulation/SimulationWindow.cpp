@@ -270,11 +270,7 @@ void TForm3::FormActivate() {
     Main.AbortRequested = false;
     Image1->hide();
     // The main window's colour and font; the settings column takes the colour too.
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, ToQColor(texts_.colour));
-    colours.setColor(QPalette::WindowText, ToQColor(texts_.fontColour));
-    setPalette(colours);
-    setAutoFillBackground(true);
+    SetWindowColours(*this, texts_.colour, texts_.fontColour);
     setFont(texts_.font);
     for (TFclRotatedLabel* label : {speed, fraesen}) {
         label->setFont(font());
@@ -287,10 +283,7 @@ void TForm3::FormActivate() {
     if (schnell_simulation->isChecked()) Timer1->stop();
     else Timer1->start();
     ApplyLanguage();
-    QPalette column = Panel2->palette();
-    column.setColor(QPalette::Window, palette().color(QPalette::Window));
-    Panel2->setPalette(column);
-    Panel2->setAutoFillBackground(true);
+    SetWindowColours(*Panel2, texts_.colour, texts_.fontColour);
     RestoreSimLayout();
 }
 
