@@ -4,8 +4,9 @@
 // field that does not read), a safe height ("G0-Hub") at or below the surface, a workpiece
 // without length, width or thickness, a thickness and Z factor whose depths leave the range
 // of numbers, a Z factor of 0, a deepest depth or an infeed above the surface, a path or
-// point spacing of 0 or below, and an ellipse radius ratio of 0 or below. Such a run would write words that are not numbers, rapids that
-// cut, cuts above its rapids or through the whole picture area, or sample without end.
+// point spacing of 0 or below, and an ellipse radius ratio of 0 or below. Such a run would
+// write words that are not numbers, rapids that cut, cuts above its rapids or through the
+// whole picture area, or sample without end.
 class RunHost;
 struct MainState;
 

@@ -80,11 +80,10 @@ void StoreValue(MainState& s, int position, std::string_view line, std::vector<C
     auto misfit = [&](double low, double high, bool whole, double used) {
         if (problems) problems->push_back({position, std::string(TrimRight(line)), low, high, whole, used});
     };
-    // A number that does not read takes the setting's start value, and is named.
-    auto notANumber = [&](double& setting, double start) {
-        setting = start;
+    // A value that does not read as a number is named with the start value used instead.
+    auto notANumber = [&](double used) {
         if (problems)
-            problems->push_back({position, std::string(TrimRight(line)), 0, 0, false, start, FaultOfNonNumber(value)});
+            problems->push_back({position, std::string(TrimRight(line)), 0, 0, false, used, FaultOfNonNumber(value)});
     };
     for (const FieldOfValue& f : kFields) {
         if (f.position != position) continue;
@@ -96,7 +95,8 @@ void StoreValue(MainState& s, int position, std::string_view line, std::vector<C
                 misfit(f.low, kFieldHighest, false, s.*f.setting);
             }
         } else {
-            notANumber(s.*f.setting, StartValues().*f.start);
+            s.*f.setting = StartValues().*f.start;
+            notANumber(s.*f.setting);
         }
         return;
     }
@@ -110,9 +110,8 @@ void StoreValue(MainState& s, int position, std::string_view line, std::vector<C
             // field's default is used: a typing slip does not keep the program from starting.
             auto v = ParseConfigNumber(value);
             if (!v) {
-                double used = StartValues().komma;
-                notANumber(used, used);
                 s.komma = StartValues().komma;
+                notANumber(s.komma);
             } else if (*v >= 0 && *v <= 3 && *v == std::trunc(*v)) {
                 s.komma = std::uint8_t(*v);
             } else {
@@ -123,10 +122,12 @@ void StoreValue(MainState& s, int position, std::string_view line, std::vector<C
         }
         case 14: s.CommentBrackets = CutTo255(std::string(value)); break;
         case 16:
-            if (auto v = ParseConfigNumber(value))
+            if (auto v = ParseConfigNumber(value)) {
                 s.MinStep = *v;
-            else
-                notANumber(s.MinStep, StartValues().MinStep);
+            } else {
+                s.MinStep = StartValues().MinStep;
+                notANumber(s.MinStep);
+            }
             break;
         default: break;
     }
