@@ -54,6 +54,25 @@ double Tform_paint::FieldOr(std::string_view field, double fallback) const {
 
 namespace {
 
+// The number fields of an object's record: those of its shape and those of its text, in the
+// panel's order.
+struct NumberField {
+    const char* field;
+    double TFensterData::*value;
+};
+constexpr NumberField kShapeNumbers[] = {
+    {"Form_tiefe", &TFensterData::FormTiefe}, {"Form_Radius", &TFensterData::Radius},
+    {"Form_winkel", &TFensterData::FormWinkel}, {"Form_PosX", &TFensterData::PosX},
+    {"Form_PosY", &TFensterData::PosY},       {"Form_Laenge", &TFensterData::Laenge},
+    {"Form_Breite", &TFensterData::Breite},
+};
+constexpr NumberField kTextNumbers[] = {
+    {"text_winkel", &TFensterData::TextWinkel},
+    {"Text_Tiefe", &TFensterData::TextTiefe},
+    {"Text_PosX", &TFensterData::TextPosX},
+    {"Text_PosY", &TFensterData::TextPosY},
+};
+
 // The shape tool of a type, or none.
 const char* ShapeToolOf(char typ) {
     switch (typ) {
@@ -100,13 +119,8 @@ void Tform_paint::ShowObjectFields(const TFensterData& r) {
     const bool was = showing_;
     showing_ = true;
     Write("Form_neck", r.Neck);
-    Write("Form_tiefe", r.FormTiefe);
-    Write("Form_Radius", r.Radius);
-    Write("Form_winkel", r.FormWinkel);
-    Write("Form_PosX", r.PosX);
-    Write("Form_PosY", r.PosY);
-    Write("Form_Laenge", r.Laenge);
-    Write("Form_Breite", r.Breite);
+    for (const NumberField& f : kShapeNumbers)
+        Write(f.field, r.*f.value);
     bmpname->setText(QString::fromStdString(r.PictureName));
     Form_Transp->setChecked(r.Transparent == '2');
     Edit2->setText(QString::fromStdString(r.TextString));
@@ -122,23 +136,16 @@ void Tform_paint::ShowObjectFields(const TFensterData& r) {
         Center_taste->setChecked(true);
     else if (r.Align == '3')
         rechts_taste->setChecked(true);
-    Write("text_winkel", r.TextWinkel);
-    Write("Text_Tiefe", r.TextTiefe);
-    Write("Text_PosX", r.TextPosX);
-    Write("Text_PosY", r.TextPosY);
+    for (const NumberField& f : kTextNumbers)
+        Write(f.field, r.*f.value);
     showing_ = was;
 }
 
 void Tform_paint::ReadRecord(TFensterData& r) {
     // Every buffer starts as the record's value: a field that does not read changes nothing.
     Read("Form_neck", r.Neck);
-    Read("Form_tiefe", r.FormTiefe);
-    Read("Form_Radius", r.Radius);
-    Read("Form_winkel", r.FormWinkel);
-    Read("Form_PosX", r.PosX);
-    Read("Form_PosY", r.PosY);
-    Read("Form_Laenge", r.Laenge);
-    Read("Form_Breite", r.Breite);
+    for (const NumberField& f : kShapeNumbers)
+        Read(f.field, r.*f.value);
     r.Typ = '1';
     if (form_polygon->isChecked())
         r.Typ = '2';
@@ -163,10 +170,8 @@ void Tform_paint::ReadRecord(TFensterData& r) {
     r.Bold = btnBoldface->isChecked() ? '2' : '1';
     r.Italic = btnItalic->isChecked() ? '2' : '1';
     r.Underline = btnUnderline->isChecked() ? '2' : '1';
-    Read("text_winkel", r.TextWinkel);
-    Read("Text_Tiefe", r.TextTiefe);
-    Read("Text_PosX", r.TextPosX);
-    Read("Text_PosY", r.TextPosY);
+    for (const NumberField& f : kTextNumbers)
+        Read(f.field, r.*f.value);
     r.PictureName = bmpname->text().toStdString();
 }
 
