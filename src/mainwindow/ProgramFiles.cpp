@@ -157,8 +157,9 @@ private:
     std::size_t done_ = 0;
 };
 
-// Writes header, lines[range], then trailer into the open file, as WriteProgramPart says.
-// False when a write failed or `written` stopped the writing.
+// Writes header, lines[range], then trailer, each line followed by CR LF, into the open file,
+// with the line `replaced` names (when given) in its other form. False when a write failed or
+// `written` stopped the writing.
 bool WritePart(QSaveFile& file, const std::vector<std::string>& header, const TStrings& lines, LineRange range,
                const std::vector<std::string>& trailer, const LineReplacement* replaced, WrittenLines& written) {
     BlockWriter out(file);
@@ -186,22 +187,6 @@ bool WritePart(QSaveFile& file, const std::vector<std::string>& header, const TS
     return out.Flush();
 }
 
-}  // namespace
-
-bool WriteProgramPart(const std::string& path, const std::vector<std::string>& header,
-                      const TStrings& lines, LineRange range,
-                      const std::vector<std::string>& trailer, const LineReplacement* replaced) {
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    WrittenLines written({}, 0);
-    if (!WritePart(file, header, lines, range, trailer, replaced, written)) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
-}
-
-namespace {
 
 // What the lines of one part need so that it runs on its own.
 struct PartReading {

@@ -41,13 +41,6 @@ struct LineReplacement {
     std::string line;
 };
 
-// Writes header, lines[range], then trailer, each line followed by CR LF, to `path`
-// atomically, with the line `replaced` names (when given) in its other form. False (the old
-// file untouched) when it cannot be created or written.
-bool WriteProgramPart(const std::string& path, const std::vector<std::string>& header,
-                      const TStrings& lines, LineRange range,
-                      const std::vector<std::string>& trailer, const LineReplacement* replaced = nullptr);
-
 // The most files a program is saved in (the program count's largest value).
 inline constexpr int kMaxProgramCount = 99;
 

@@ -125,8 +125,11 @@ TEST_P(ShippedPrograms, RunOnTheControllers) {
         if (HasFatalFailure()) return;
         ASSERT_GT(host.lines.Count(), 8u);
         if (const char* folder = DumpFolder()) {
-            ASSERT_TRUE(WriteProgramPart(std::string(folder) + "/" + name + ".nc", {}, host.lines,
-                                         {0, host.lines.Count()}, {}));
+            SaveRequest whole;
+            whole.count = 1;
+            whole.directory = std::string(folder) + "/";
+            whole.names = {name + ".nc"};
+            ASSERT_EQ(SaveProgram(whole, host.lines), 0);
             // Saved in parts as "prg. speichern" saves them, each part for a check on its own.
             for (const int parts : {3, 7}) {
                 if (v.numbering) break;
